@@ -1,0 +1,8 @@
+/* VEZARE runtime library: every family header. */
+#ifndef VEZARE_H
+#define VEZARE_H
+#include "base.h"
+#include "mem.h"
+#include "lib.h"
+#include "str.h"
+#endif

@@ -1,0 +1,8 @@
+// Entry point of VEZARE.DLL: the library keeps no per-thread state that needs
+// attach notifications.
+#include <windows.h>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+    return TRUE;
+}

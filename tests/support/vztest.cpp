@@ -1,0 +1,61 @@
+#include "vztest.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace vztest {
+
+std::string build_dir() {
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path, n);
+    s.resize(s.find_last_of("\\/"));          // .../build/tests
+    s.resize(s.find_last_of("\\/") + 1);      // .../build/
+    return s;
+}
+
+void* unreadable_address() {
+    static void* region = VirtualAlloc(nullptr, 0x10000, MEM_RESERVE, PAGE_NOACCESS);
+    return region;
+}
+
+bool under_wine() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+std::vector<std::string> pe_export_names(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    auto u32 = [&](size_t at) -> uint32_t {
+        return at + 4 <= d.size() ? uint32_t(d[at]) | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t(d[at + 3]) << 24 : 0;
+    };
+    auto u16 = [&](size_t at) -> uint32_t { return at + 2 <= d.size() ? uint32_t(d[at] | d[at + 1] << 8) : 0; };
+    if (d.size() < 0x40) return names;
+    size_t pe = u32(0x3C);
+    size_t sections = u16(pe + 6), opt_size = u16(pe + 20), opt = pe + 24;
+    uint32_t export_rva = u32(opt + 96);  // data directory 0 of a PE32 optional header
+    size_t table = opt + opt_size;
+    auto offset = [&](uint32_t rva) -> size_t {
+        for (size_t i = 0; i < sections; ++i) {
+            size_t s = table + i * 40;
+            uint32_t va = u32(s + 12), size = u32(s + 16), raw = u32(s + 20);
+            if (rva >= va && rva < va + size) return raw + (rva - va);
+        }
+        return 0;
+    };
+    size_t dir = offset(export_rva);
+    if (!export_rva || !dir) return names;
+    uint32_t count = u32(dir + 24);
+    size_t name_table = offset(u32(dir + 32));
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t at = offset(u32(name_table + 4 * i));
+        std::string n;
+        while (at < d.size() && d[at]) n += char(d[at++]);
+        names.push_back(n);
+    }
+    return names;
+}
+
+}  // namespace vztest
