@@ -5,4 +5,5 @@
 #include "mem.h"
 #include "lib.h"
 #include "str.h"
+#include "cvt.h"
 #endif
