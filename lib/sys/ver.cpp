@@ -155,11 +155,13 @@ VZ_EXPORT uint32_t VZ_CALL LIB_GET_LNGID(uint32_t locale) {
 
 /* LIB_LNGID_CHARSET: the GDI character set of a locale word's code page.
  * Arguments: a locale word (the code page in the high 16 bits).
- * Result: the character set, -1 when the platform cannot translate the code
- *   page. */
+ * Result: the character set; -1 for code page 0 (unknown) or one the
+ *   platform cannot translate. */
 VZ_EXPORT int32_t VZ_CALL LIB_LNGID_CHARSET(uint32_t word) {
     CHARSETINFO info;
     uintptr_t code_page = word >> 16;
+    // 0 is the word's "unknown"; the platform must not read it as a table entry.
+    if (code_page == 0) return -1;
     if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(code_page), &info, TCI_SRCCODEPAGE)) return -1;
     return int32_t(info.ciCharset);
 }
