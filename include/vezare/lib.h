@@ -49,4 +49,33 @@ VZ_EXPORT uint32_t VZ_CALL LIB_GETVERSION_INFO(HMODULE module, const char* name,
  * pairs, 0 when there is none. */
 VZ_EXPORT uint32_t VZ_CALL LIB_GETVERSION_LANG(HMODULE module, const uint32_t** translations);
 
+/* ---- start-up and components ------------------------------------------ */
+/* Component flags (LIB_GETCOMPONENTS), computed once by the first
+ * initialisation. Bits from 0x10000 up are the LIB_GETOSVERSION code. */
+#define LIB_COMPONENT_WINSOCK2     0x0001u /* WS2_32 answers version 2             */
+#define LIB_COMPONENT_GDIPLUS      0x0002u /* GDIPLUS.DLL can be loaded            */
+#define LIB_COMPONENT_RICHEDIT     0x0004u /* RICHED20.DLL is loaded               */
+#define LIB_COMPONENT_MAPI         0x0008u /* MAPI32.DLL can be loaded             */
+#define LIB_COMPONENT_MSIMG32      0x0010u /* MSIMG32.DLL can be loaded            */
+#define LIB_COMPONENT_SHELL        0x0020u /* SHELL32 4.72 or later                */
+#define LIB_COMPONENT_SHELL5       0x0040u /* SHELL32 5 or later (with 0x20)       */
+#define LIB_COMPONENT_COMCTL       0x0080u /* COMCTL32 loaded, minor version <= 81 */
+#define LIB_COMPONENT_COMCTL582    0x0100u /* COMCTL32 loaded, minor version > 81  */
+#define LIB_COMPONENT_SHLWAPI      0x0200u /* SHLWAPI.DLL is loaded                */
+#define LIB_COMPONENT_MMX          0x0400u /* the processor has MMX                */
+#define LIB_COMPONENT_SCREEN_ALPHA 0x0800u /* the screen blends with alpha         */
+#define LIB_COMPONENT_USP10        0x1000u /* USP10.DLL can be loaded              */
+
+/* Starts the library; initialisations nest by count. The first records module
+ * as the resource module, probes the components and starts the families.
+ * Result: the resource module. */
+VZ_EXPORT HMODULE  VZ_CALL LIB_VEZARE_INIT(HMODULE module);
+/* Matches one LIB_VEZARE_INIT; the last stops the families. Keeps the caller's
+ * result register. */
+VZ_EXPORT void     VZ_CALL LIB_VEZARE_UNINIT(void);
+/* The resource module recorded by the first initialisation. */
+VZ_EXPORT HMODULE  VZ_CALL LIB_GETHQEVRES(void);
+/* The component flags. */
+VZ_EXPORT uint32_t VZ_CALL LIB_GETCOMPONENTS(void);
+
 #endif

@@ -42,3 +42,4 @@ guard_resume:
         fldcw   (%esp)
         cld
         jmp     guard_exit
+
