@@ -119,27 +119,25 @@ template <class C> uint32_t locale_word(Fao<C>& f) {
 // ---- output ----------------------------------------------------------------
 
 // Copies n characters; 8-bit sources widen byte by byte, without a code page.
+// Fields are short: plain loops beat a call to the runtime's block copy.
 template <class C, class S> inline void put(Fao<C>& f, const S* s, uint32_t n) {
     C* o = f.out;
-    if constexpr (sizeof(C) == sizeof(S)) {
+    if (sizeof(C) == sizeof(S) && n > 32) {
         memcpy(o, s, n * sizeof(C));
-        o += n;
     } else {
-        for (uint32_t i = 0; i < n; ++i) o[i] = C(uint8_t(s[i]));
-        o += n;
+        for (uint32_t i = 0; i < n; ++i) o[i] = C(std::make_unsigned_t<S>(s[i]));
     }
-    f.out = o;
+    f.out = o + n;
 }
 
 template <class C> inline void repeat(Fao<C>& f, C c, uint32_t n) {
     C* o = f.out;
-    if constexpr (sizeof(C) == 1) {
+    if (sizeof(C) == 1 && n > 32) {
         memset(o, c, n);
-        o += n;
     } else {
-        for (uint32_t i = 0; i < n; ++i) *o++ = c;
+        for (uint32_t i = 0; i < n; ++i) o[i] = c;
     }
-    f.out = o;
+    f.out = o + n;
 }
 
 // Field alignment: no width keeps the text; a shorter text is padded after
@@ -184,14 +182,19 @@ template <class S> uint32_t bounded_length(const S* s, uint32_t limit) {
 
 // "!U", "!S", "!Z", "!X" with their size letter.
 template <class C> uint32_t number(Fao<C>& f, int letter, int size) {
-    char buf[24];
+    char buf[48];  // 20 at most; room keeps the block copy path clear of the bounds check
     uint32_t n;
     if (size == 'Q') {
         const uint8_t* at;
         if (!addr_arg(f, at)) return VZ_E_PARAM;
         int64_t q;
         memcpy(&q, at, 8);
-        n = letter == 'X' ? vz::fao_hex(buf, uint64_t(q), 16) : vz::fao_dec64s(buf, q);
+        if (letter == 'X') {
+            vz::fao_hex(buf, uint32_t(uint64_t(q) >> 32), 8);
+            n = 8 + vz::fao_hex(buf + 8, uint32_t(q), 8);
+        } else {
+            n = vz::fao_dec64s(buf, q);
+        }
     } else {
         const uint32_t bytes = size == 'B' ? 1 : size == 'W' ? 2 : 4;
         uint32_t v;

@@ -32,7 +32,7 @@ extern FaoDateWriter fao_date_writer;
 // the number of characters written to out (at most 20).
 uint32_t fao_dec32(char* out, uint32_t v);
 uint32_t fao_dec64s(char* out, int64_t v);
-uint32_t fao_hex(char* out, uint64_t v, uint32_t digits);
+uint32_t fao_hex(char* out, uint32_t v, uint32_t digits);  // at most 8 digits
 
 // The text of a real number ("!RS", "!RD"): significant digits available (7
 // or 16) and the precision (0: as many as the significant digits allow).

@@ -103,7 +103,7 @@ uint32_t fao_dec64s(char* out, int64_t v) {
     return dec64u(out, uint64_t(v));
 }
 
-uint32_t fao_hex(char* out, uint64_t v, uint32_t digits) {
+uint32_t fao_hex(char* out, uint32_t v, uint32_t digits) {
     static const char hex[] = "0123456789ABCDEF";
     for (uint32_t i = digits; i-- > 0; v >>= 4) out[i] = hex[v & 15];
     return digits;
