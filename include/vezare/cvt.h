@@ -112,7 +112,8 @@ VZ_EXPORT int32_t  VZ_CALL CVT_HIM2PIXY(int32_t himetric);
  * ("#" takes it from the next argument, "#&" from the 32-bit value that
  * argument points at; otherwise an optional "-" and digits; a negative width
  * right-aligns), an optional precision ("." and digits, "#" or "#&"), an
- * optional "@" (the argument is the address of the value), then the directive:
+ * optional "@" (for B, W, L, %C and %M the argument is then the address of the
+ * value; directives that always take an address ignore it), then the directive:
  *
  *   !\  width times CR LF (once without a width)   !T  width times a tab
  *   !F  width times the character whose code is the precision

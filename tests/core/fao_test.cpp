@@ -21,30 +21,30 @@ template <class T> uint32_t addr(const T* p) { return uint32_t(reinterpret_cast<
 constexpr char kPoison8 = char(0xCC);
 constexpr wchar_t kPoison16 = 0xCCCC;
 
-struct Out8 {
+// What a call left: its result, everything written before the untouched
+// poison, and the length (0xDEADBEEF when not stored).
+template <class C> struct Out {
     uint32_t result;
-    std::string text;  // what was written before the untouched poison
-    uint32_t length;   // 0xDEADBEEF when not stored
+    std::basic_string<C> text;
+    uint32_t length;
 };
+using Out8 = Out<char>;
+using Out16 = Out<wchar_t>;
 
-// Runs CVT_FAO on a poisoned buffer; the text is everything up to the poison.
-Out8 fao(const char* control, const Args& args) {
+// Runs CVT_FAO or CVT_FUO on a poisoned buffer with an argument block.
+template <class C> Out<C> run(uint32_t(VZ_CALL* entry)(C*, uint32_t*, const uint32_t*), const C* control,
+                              const Args& args, C poison) {
     std::vector<uint32_t> block{uint32_t(args.size()), addr(control)};
     block.insert(block.end(), args.begin(), args.end());
-    std::vector<char> buf(4096, kPoison8);
+    std::vector<C> buf(4096, poison);
     uint32_t length = 0xDEADBEEF;
-    uint32_t r = CVT_FAO(buf.data(), &length, block.data());
+    uint32_t r = entry(buf.data(), &length, block.data());
     size_t n = 0;
-    while (n < buf.size() && buf[n] != kPoison8) ++n;
-    return {r, std::string(buf.data(), n), length};
+    while (n < buf.size() && buf[n] != poison) ++n;
+    return {r, std::basic_string<C>(buf.data(), n), length};
 }
 
-// A counted 16-bit string of ASCII text (each byte widened).
-std::wstring counted(const std::string& s) {
-    std::wstring w(1, wchar_t(s.size() + 1));
-    for (char c : s) w += wchar_t(uint8_t(c));
-    return w;
-}
+Out8 fao(const char* control, const Args& args) { return run(CVT_FAO, control, args, kPoison8); }
 
 std::wstring widen(const std::string& s) {
     std::wstring w;
@@ -52,21 +52,11 @@ std::wstring widen(const std::string& s) {
     return w;
 }
 
-struct Out16 {
-    uint32_t result;
-    std::wstring text;
-    uint32_t length;
-};
+// A counted 16-bit string of ASCII text (each byte widened).
+std::wstring counted(const std::string& s) { return wchar_t(s.size() + 1) + widen(s); }
 
 Out16 fuo_counted(const std::wstring& control, const Args& args) {
-    std::vector<uint32_t> block{uint32_t(args.size()), addr(control.c_str())};
-    block.insert(block.end(), args.begin(), args.end());
-    std::vector<wchar_t> buf(4096, kPoison16);
-    uint32_t length = 0xDEADBEEF;
-    uint32_t r = CVT_FUO(buf.data(), &length, block.data());
-    size_t n = 0;
-    while (n < buf.size() && buf[n] != kPoison16) ++n;
-    return {r, std::wstring(buf.data(), n), length};
+    return run(CVT_FUO, control.c_str(), args, kPoison16);
 }
 Out16 fuo(const char* control, const Args& args) { return fuo_counted(counted(control), args); }
 
