@@ -106,4 +106,55 @@ VZ_EXPORT int32_t  VZ_CALL CVT_PIX2HIMY(int32_t pixels);
 VZ_EXPORT int32_t  VZ_CALL CVT_HIM2PIXX(int32_t himetric);
 VZ_EXPORT int32_t  VZ_CALL CVT_HIM2PIXY(int32_t himetric);
 
+/* ---- formatted output ---------------------------------------------------------
+ * The formatter copies a control string to the output and replaces each
+ * directive with a formatted argument. A directive is "!", an optional width
+ * ("#" takes it from the next argument, "#&" from the 32-bit value that
+ * argument points at; otherwise an optional "-" and digits; a negative width
+ * right-aligns), an optional precision ("." and digits, "#" or "#&"), an
+ * optional "@" (for B, W, L, %C and %M the argument is then the address of the
+ * value; directives that always take an address ignore it), then the directive:
+ *
+ *   !\  width times CR LF (once without a width)   !T  width times a tab
+ *   !F  width times the character whose code is the precision
+ *   !<  the next directive takes the previous argument again
+ *   !LD skips one argument
+ *   !UB !UW !UL  unsigned decimal of the low 8, 16, 32 bits
+ *   !SB !SW !SL  signed decimal              !ZB !ZW !ZL  zero-filled decimal
+ *   !XB !XW !XL  2, 4, 8 upper-case hex digits
+ *   !UQ !SQ !ZQ  signed decimal, !XQ 16 hex digits, of the 64-bit value the
+ *                argument points at
+ *   !AZ !AC !AD  8-bit zero-terminated, counted or descriptor string (address)
+ *   !WZ !WC !WD  the same 16-bit, converted with the user's ANSI code page
+ *                (at most 260 bytes); the 16-bit formatter copies them and
+ *                widens the A forms byte by byte
+ *   !RS !RD      the 32-bit or 64-bit real the argument points at (7 or 16
+ *                significant digits; a precision rounds half up at that
+ *                decimal); trailing zeros are never written
+ *   !G           the GUID the argument points at, {8-4-4-16} upper-case hex
+ *   !D1 .. !D6   a date or time text of the date and time family
+ *   !n%Ctext%mCtext..%Etext%F   the text of the first case n, m.. equal to
+ *                the argument, else the %E text
+ *   !%Mignored%mMtext%mXtext%mNtext..%F  each text whose mask m has all (M),
+ *                any (X) or no (N) bits set in the argument
+ * Inside %C and %M texts "!" and a character writes that character.
+ * Numbers and strings are aligned: padded with spaces after the text (before
+ * it when right-aligned) up to the width, cut to the width when longer; Z pads
+ * with zeros in front. The caller sizes the output for the longest text.
+ * Results: 0; 87 for a refused address, a malformed directive or construct or
+ * a missing argument (the output then holds what was written, unterminated,
+ * and the length is not stored); the fault code of an unreadable argument. */
+
+/* Argument block: 32-bit slots: argument count, control string, arguments. */
+/* 8-bit: writes the text and a zero; *length receives text + terminator. */
+VZ_EXPORT uint32_t VZ_CALL  CVT_FAO(char* out, uint32_t* length, const uint32_t* block);
+VZ_EXPORT uint32_t VZ_CDECL CVT_FAOV(char* out, uint32_t* length, uint32_t count, const char* control, ...);
+/* 16-bit: the control string is a counted string; writes the units without a
+ * terminator; *length receives the length in bytes. */
+VZ_EXPORT uint32_t VZ_CALL  CVT_FUO(wchar_t* out, uint32_t* length, const uint32_t* block);
+VZ_EXPORT uint32_t VZ_CDECL CVT_FUOV(wchar_t* out, uint32_t* length, uint32_t count, const wchar_t* control, ...);
+/* 16-bit into a counted string: the text after the first unit, which receives
+ * the units plus one; a zero unit follows the text. */
+VZ_EXPORT uint32_t VZ_CDECL CVT_FUOVC(wchar_t* out, uint32_t count, const wchar_t* control, ...);
+
 #endif

@@ -95,4 +95,62 @@ VZ_EXPORT uint32_t VZ_CALL STR_RTRIMW(const wchar_t* src, wchar_t* dst, uint32_t
 VZ_EXPORT uint32_t VZ_CALL STR_EDIT(char* s, uint32_t flags);
 VZ_EXPORT uint32_t VZ_CALL STR_EDITW(wchar_t* s, uint32_t flags);
 
+/* ---- text conversions, CRC-16 and GUID text ---------------------------------
+ * 16-bit text comes in three forms: zero-terminated; counted (the first unit
+ * holds the number of text units plus one, the text follows, then a zero unit
+ * that every producer here writes); and the BSTR layout (a 32-bit byte length
+ * just before the first unit, the text, a zero unit; the string is addressed
+ * by its first unit). Code page 0 is the ANSI code page. */
+/* Widens count bytes, each to one unit; nothing is terminated. Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL STR_A2U(const char* src, wchar_t* dst, uint32_t count);
+/* Widens byte by byte / keeps the low byte of each unit, terminator included.
+ * Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL STR_AZ2UZ(const char* src, wchar_t* dst);
+VZ_EXPORT uint32_t VZ_CALL STR_UZ2AZ(const wchar_t* src, char* dst);
+/* 8-bit string with a code page into a counted string; the first unit counts
+ * the units written, terminator included. Result: 0, 87, or the platform's
+ * error for a code page that cannot convert. */
+VZ_EXPORT uint32_t VZ_CALL STR_ASCZ2UNIC(const char* src, wchar_t* dst, uint32_t code_page);
+/* 8-bit string with a code page into the BSTR layout at the start of buffer
+ * (at most size - 6 bytes of units, whole characters); the BSTR is buffer + 4.
+ * Result: 0, or 87 for a refused address or a size below 6. */
+VZ_EXPORT uint32_t VZ_CALL STR_ASCBSTR(const char* src, void* buffer, uint32_t size, uint32_t code_page);
+/* BSTR to 8-bit text with a code page: at most 255 bytes and a terminator.
+ * Result: the bytes of text written; 0 if refused. */
+VZ_EXPORT uint32_t VZ_CALL STR_BSTRASC(const wchar_t* bstr, char* dst, uint32_t code_page);
+/* Copies a BSTR's units and a terminator. Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL STR_BSTROLE(const wchar_t* bstr, wchar_t* dst);
+/* Counted string to zero-terminated 8-bit text with a code page (destination:
+ * twice the first unit in bytes). Result: 0, 87, or the platform's error. */
+VZ_EXPORT uint32_t VZ_CALL STR_UNIC2ASCZ(const wchar_t* src, char* dst, uint32_t code_page);
+/* Counted string to zero-terminated. Result: the address after the zero unit;
+ * 0 if refused or the first unit is 0. */
+VZ_EXPORT wchar_t* VZ_CALL STR_UNIC2Z(const wchar_t* src, wchar_t* dst);
+/* Zero-terminated to counted. Result: the address after the zero unit; 0 if
+ * refused or longer than 65534 units. */
+VZ_EXPORT wchar_t* VZ_CALL STR_UNIZ2C(const wchar_t* src, wchar_t* dst);
+/* A new counted string of text of a byte length, allocated on the process
+ * heap: the caller releases it with MEM_MFREE(MEM_KIND_HEAP, ...). Result: the
+ * block; 0 on failure. */
+VZ_EXPORT wchar_t* VZ_CALL STR_UNI2C(const wchar_t* text, uint32_t bytes);
+/* Makes a counted string of a buffer whose text starts at its second unit:
+ * first unit bytes / 2 + 1, a zero unit after the text. Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL STR_MAKEUNIC(wchar_t* buffer, uint32_t bytes);
+/* Joins counted strings. block: the destination counted string, the number n
+ * of sources, then n source addresses (32-bit slots); the destination may be
+ * one of the sources. Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL STR_CONCATUNIC(const uint32_t* block);
+/* Case-insensitive comparison by a locale word (locale id low, code page high).
+ * Lengths in units, -1 for zero-terminated. Mode non-zero compares the 16-bit
+ * texts; mode 0 compares them as 8-bit text of the code page. Result: -1, 0
+ * or 1; 0 also when refused or the comparison fails. */
+VZ_EXPORT int32_t  VZ_CALL STR_CMPUNICODE(const wchar_t* first, const wchar_t* second, int32_t first_len,
+                                          int32_t second_len, uint32_t locale_word, uint32_t mode);
+/* CRC-16, polynomial 0x1021, no reflection, no final exclusive-or, from the
+ * initial value (0xFFFF: CCITT-FALSE; 0: XMODEM). Result: the CRC; -1 if refused. */
+VZ_EXPORT uint32_t VZ_CALL STR_CALC_CRC16(const void* data, uint32_t count, uint32_t initial);
+/* GUID text 8-4-4-4-12 in upper-case hex (36 characters, 38 with braces when
+ * the flag is non-zero), then two zero bytes. Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL STR_GUID(const GUID* guid, char* dst, uint32_t braces);
+
 #endif
