@@ -3,7 +3,7 @@
 #include <vezare/lib.h>
 #include <string.h>
 
-#include "cmd_num.h"
+#include "cvt_int.h"
 #include "guard.h"
 #include "scan.h"
 
@@ -90,8 +90,8 @@ uint32_t parse_switches(const char* line, uint8_t* out) {
             continue;
         }
         // A number ends at its first non-digit, which starts the next record.
-        uint32_t v;
-        p = *p == '0' ? vz::read_hex(p, end, &v) : vz::read_decimal(p, end, &v);
+        uint32_t left = uint32_t(end - p);
+        uint32_t v = *p == '0' ? vz::read_hex(p, left) : vz::read_dec(p, left);
         s.byte(CMD_SWITCH_NUMBER);
         s.text(name, name_end);
         s.value(v);
@@ -157,8 +157,8 @@ template <class C> int32_t parse_fields(const C* text, int32_t* numbers, C** str
         if (lead == 0) return record;
         ++p;
         if (lead == C('*') || lead == C('%')) {
-            uint32_t v;
-            p = vz::read_decimal(p, end, &v);
+            uint32_t left = uint32_t(end - p);
+            uint32_t v = vz::read_dec(p, left);
             if (*p == C('\t')) ++p;
             else if (!(wide && *p == 0)) return -1;  // the 8-bit form wants the tab
             if (lead == C('*')) {

@@ -1,10 +1,11 @@
 // Console: standard handles, output, line input, colours, cursor, clearing
 // and the one-line list control.
 #include <vezare/con.h>
+#include <vezare/lib.h>
 #include <vezare/mem.h>
 #include <string.h>
 
-#include "cmd_num.h"
+#include "cvt_int.h"
 #include "guard.h"
 #include "scan.h"
 
@@ -35,13 +36,8 @@ uint32_t print(HANDLE out, const char* text, uint32_t count, uint32_t newline) {
     return r;
 }
 
-// The NT family of the platform: the platform codes 0x80000 to 0x1000000
-// that the version query gives for platform 2.
-bool nt_family() {
-    OSVERSIONINFOA v;
-    v.dwOSVersionInfoSize = sizeof v;  // 148 bytes
-    return GetVersionExA(&v) && v.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
+// The NT family: any of the platform codes from NT 5.0 on.
+bool nt_family() { return (LIB_GETOSVERSION() & 0x1F80000u) != 0; }
 
 // Writes a block of units that already ends in its CR LF, if any.
 uint32_t write_units(HANDLE out, const wchar_t* block, uint32_t units) {
@@ -265,9 +261,9 @@ VZ_EXPORT int32_t VZ_CALL CON_INPUTL(HANDLE in, HANDLE out, const uint8_t* promp
     char buffer[kInputMax];
     DWORD n = 0;
     if (CON_INPUTS(in, out, prompt, buffer, &n) != TRUE) return 0;
-    uint32_t value;
-    vz::read_decimal<char>(buffer, buffer + (n < kInputMax ? n : kInputMax), &value);
-    return int32_t(value);
+    const char* pos = buffer;
+    uint32_t count = n < kInputMax ? n : kInputMax;
+    return int32_t(vz::read_dec(pos, count));
 }
 
 /* ---- screen buffer ---------------------------------------------------------------------- */
