@@ -1,25 +1,19 @@
 // Whole-file loading and the line walk against the C runtime: FIO_FILELOAD
 // plus a full FIO_FILEREAD walk, and fopen/fread plus a memchr scan for line
-// ends, over the same file while it sits in the page cache.
+// ends, over the same file while it sits in the page cache. A second row
+// times the walk alone against the scan alone over a fresh copy of the bytes
+// in memory (the copy is in both: walking consumes the buffer).
 #include <vezare/vezare.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <string>
+#include <vector>
+
+#include "bench.h"
+#include "lines.h"
 
 namespace {
-
-double now() {
-    static LARGE_INTEGER f = [] {
-        LARGE_INTEGER x;
-        QueryPerformanceFrequency(&x);
-        return x;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(f.QuadPart);
-}
 
 // Source-like text: lines of 0 to 90 characters, CR LF ended.
 std::string make_text(size_t bytes) {
@@ -35,20 +29,24 @@ std::string make_text(size_t bytes) {
     return s;
 }
 
+uint32_t walk(char* data, uint32_t size) {
+    char* cursor = data;
+    uint32_t lines = 0;
+    for (uint32_t i = 0;; ++i) {
+        FIO_FILEREAD(&cursor, &size, i);
+        if (size == 0) break;
+        ++lines;
+    }
+    return lines;
+}
+
 uint32_t library(const char* path) {
     void* buffer;
     uint32_t size;
     if (FIO_FILELOAD(path, &buffer, &size)) abort();
-    char* cursor = static_cast<char*>(buffer);
-    uint32_t lines = 0, bytes = 0;
-    for (uint32_t i = 0;; ++i) {
-        uint32_t len = FIO_FILEREAD(&cursor, &size, i);
-        if (size == 0) break;
-        ++lines;
-        bytes += len;
-    }
+    uint32_t lines = walk(static_cast<char*>(buffer), size);
     MEM_MFREE(MEM_KIND_HEAP, buffer);
-    return lines + (bytes & 0);
+    return lines;
 }
 
 uint32_t crt(const char* path) {
@@ -60,71 +58,9 @@ uint32_t crt(const char* path) {
     char* buffer = static_cast<char*>(malloc(size_t(size) + 1));
     if (fread(buffer, 1, size_t(size), f) != size_t(size)) abort();
     fclose(f);
-    uint32_t lines = 0;
-    const char* p = buffer;
-    const char* end = buffer + size;
-    while (p < end) {
-        const char* nl = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
-        ++lines;
-        if (!nl) break;
-        p = nl + 1;
-    }
+    uint32_t lines = bench::memchr_lines(buffer, size_t(size));
     free(buffer);
     return lines;
-}
-
-// The walk alone, over a fresh copy of the bytes each round.
-double walk_only(const std::string& text, uint32_t* lines, int rounds) {
-    char* buffer = static_cast<char*>(malloc(text.size() + 2));
-    double b = 1e9;
-    for (int r = 0; r < rounds; ++r) {
-        memcpy(buffer, text.data(), text.size());
-        buffer[text.size()] = 0;
-        double t = now();
-        char* cursor = buffer;
-        uint32_t size = uint32_t(text.size()), n = 0;
-        for (uint32_t i = 0;; ++i) {
-            FIO_FILEREAD(&cursor, &size, i);
-            if (size == 0) break;
-            ++n;
-        }
-        t = now() - t;
-        *lines = n;
-        if (t < b) b = t;
-    }
-    free(buffer);
-    return b;
-}
-
-double memchr_only(const std::string& text, uint32_t* lines, int rounds) {
-    double b = 1e9;
-    for (int r = 0; r < rounds; ++r) {
-        double t = now();
-        const char* p = text.data();
-        const char* end = p + text.size();
-        uint32_t n = 0;
-        while (p < end) {
-            const char* nl = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
-            ++n;
-            if (!nl) break;
-            p = nl + 1;
-        }
-        t = now() - t;
-        *lines = n;
-        if (t < b) b = t;
-    }
-    return b;
-}
-
-template <class F> double best(F f, const char* path, uint32_t* lines, int rounds) {
-    double b = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        double t = now();
-        *lines = f(path);
-        t = now() - t;
-        if (t < b) b = t;
-    }
-    return b;
 }
 
 }  // namespace
@@ -139,26 +75,29 @@ int main(int argc, char** argv) {
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
 
-    uint32_t a = 0, b = 0;
-    library(path);  // bring the file into the page cache
-    crt(path);
-    double tl = best(library, path, &a, 7);
-    double tc = best(crt, path, &b, 7);
-    DeleteFileA(path);
+    uint32_t a = library(path), b = crt(path);  // also brings the file into the page cache
+    std::vector<char> copy(text.size() + 2);
     uint32_t c = 0, d = 0;
-    double tw = walk_only(text, &c, 7);
-    double tm = memchr_only(text, &d, 7);
+    printf("file: %.1f MB, %u lines\n", double(text.size()) / 1048576.0, a);
+    bench::header("FIO_FILELOAD and FIO_FILEREAD against fread and memchr");
+    bench::compare("load + walk / fopen, fread + memchr", [&] { bench::keep(library(path)); },
+                   [&] { bench::keep(crt(path)); }, 1);
+    bench::compare(
+        "walk in memory / memchr in memory",
+        [&] {
+            memcpy(copy.data(), text.data(), text.size());
+            copy[text.size()] = 0;
+            c = walk(copy.data(), uint32_t(text.size()));
+        },
+        [&] {
+            memcpy(copy.data(), text.data(), text.size());
+            d = bench::memchr_lines(copy.data(), text.size());
+        },
+        1);
+    DeleteFileA(path);
     if (a != b || c != a || d != a) {
-        printf("line counts differ: %u and %u\n", a, b);
+        printf("line counts differ: %u %u %u %u\n", a, b, c, d);
         return 1;
     }
-    double mbs = double(text.size()) / 1048576.0;
-    printf("file: %.1f MB, %u lines\n", mbs, a);
-    printf("FIO_FILELOAD + FIO_FILEREAD walk   %8.2f ms  %7.0f MB/s\n", tl * 1e3, mbs / tl);
-    printf("fopen/fread + memchr scan (CRT)    %8.2f ms  %7.0f MB/s\n", tc * 1e3, mbs / tc);
-    printf("ratio library / CRT (time)         %8.2f\n", tl / tc);
-    printf("FIO_FILEREAD walk in memory        %8.2f ms  %7.0f MB/s\n", tw * 1e3, mbs / tw);
-    printf("memchr scan in memory (CRT)        %8.2f ms  %7.0f MB/s\n", tm * 1e3, mbs / tm);
-    printf("ratio walk / memchr (time)         %8.2f\n", tw / tm);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Command lines: the typed record stream, in-place argument arrays, path
 // splitting and tab-separated field records.
 #include <vezare/lib.h>
+#include <vezare/str.h>
 #include <string.h>
 
 #include "cvt_int.h"
@@ -135,15 +136,8 @@ uint32_t split_path(const char* path, char* directory, char* name) {
     return 0;
 }
 
-template <class C> size_t text_length(const C* s) {
-    if constexpr (sizeof(C) == 1) {
-        return vz::scan_strlen(s);
-    } else {
-        const C* p = s;
-        while (*p) ++p;
-        return size_t(p - s);
-    }
-}
+size_t text_length(const char* s) { return STR_STRLEN(s); }
+size_t text_length(const wchar_t* s) { return STR_STRLENW(s); }
 
 // Field records: each field is a lead character, its content and a tab.
 template <class C> int32_t parse_fields(const C* text, int32_t* numbers, C** strings) {

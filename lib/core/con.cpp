@@ -3,6 +3,7 @@
 #include <vezare/con.h>
 #include <vezare/lib.h>
 #include <vezare/mem.h>
+#include <vezare/str.h>
 #include <string.h>
 
 #include "cvt_int.h"
@@ -75,12 +76,6 @@ uint32_t print_w(HANDLE out, const wchar_t* text, uint32_t count, uint32_t newli
     }
     MEM_MFREE(MEM_KIND_HEAP, block);
     return r;
-}
-
-size_t wide_length(const wchar_t* s) {
-    const wchar_t* p = s;
-    while (*p) ++p;
-    return size_t(p - s);
 }
 
 BOOL reverse_text(HANDLE out, uint32_t xy, uint32_t count) {
@@ -225,12 +220,9 @@ VZ_EXPORT uint32_t VZ_CALL CON_PRINTW(HANDLE out, const wchar_t* text, uint32_t 
  * Arguments: handle, text, new-line flag. Result: as CON_PRINTW. */
 VZ_EXPORT uint32_t VZ_CALL CON_PRINTZW(HANDLE out, const wchar_t* text, uint32_t newline) {
     if (bad(text)) return VZ_E_PARAM;
-    size_t n = 0;
-    uint32_t r = guarded([&] {
-        n = wide_length(text);
-        return 0u;
-    });
-    return r ? r : print_w(out, text, uint32_t(n), newline);
+    // No text in a 32-bit process is 0xC0000005 units long: that is a fault.
+    uint32_t n = STR_STRLENW(text);
+    return n == VZ_E_FAULT ? n : print_w(out, text, n, newline);
 }
 
 /* ---- input ---------------------------------------------------------------------------- */
@@ -238,18 +230,24 @@ VZ_EXPORT uint32_t VZ_CALL CON_PRINTZW(HANDLE out, const wchar_t* text, uint32_t
 /* CON_INPUTS: prints a prompt, then reads one line's worth of input.
  * Arguments: input handle, output handle, length-prefixed prompt or 0,
  *   buffer of at least 80 bytes, address that receives the bytes read.
- * Result: the platform's success flag of the one ReadFile of at most 80 bytes
- *   (FALSE with error 87 for a refused address). */
+ * Result: the platform's success flag of the one ReadFile of at most 80 bytes;
+ *   FALSE with last error 87 for a refused address, or with the exception
+ *   code as last error after a fault. */
 VZ_EXPORT BOOL VZ_CALL CON_INPUTS(HANDLE in, HANDLE out, const uint8_t* prompt, char* buffer, DWORD* read) {
     if ((prompt && bad(prompt)) || bad(buffer) || bad(read)) {
         SetLastError(VZ_E_PARAM);
         return FALSE;
     }
-    return BOOL(guarded([&] {
+    uint32_t r = guarded([&] {
         if (prompt) print(out, reinterpret_cast<const char*>(prompt + 1), prompt[0], 0);
         *read = 0;
-        return uint32_t(ReadFile(in, buffer, kInputMax, read, nullptr));
-    }));
+        return uint32_t(ReadFile(in, buffer, kInputMax, read, nullptr) ? TRUE : FALSE);
+    });
+    if (r > TRUE) {  // a fault: a flag result cannot carry its code, the last error does
+        SetLastError(r);
+        return FALSE;
+    }
+    return BOOL(r);
 }
 
 /* CON_INPUTL: reads a decimal number after a prompt.

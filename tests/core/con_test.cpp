@@ -145,6 +145,9 @@ TEST(ConRedirected, InputStopsAfterEightyBytes) {
     EXPECT_FALSE(CON_INPUTS(in.read, out.handle(), nullptr, reinterpret_cast<char*>(100), &got));
     EXPECT_EQ(GetLastError(), VZ_E_PARAM);
     EXPECT_FALSE(CON_INPUTS(in.read, out.handle(), reinterpret_cast<const uint8_t*>(100), buffer, &got));
+    EXPECT_FALSE(CON_INPUTS(in.read, out.handle(), static_cast<const uint8_t*>(vztest::unreadable_address()),
+                            buffer, &got));
+    EXPECT_EQ(GetLastError(), VZ_E_FAULT);
     EXPECT_EQ(CON_INPUTL(reinterpret_cast<HANDLE>(0x4444), out.handle(), nullptr), 0);
 }
 
