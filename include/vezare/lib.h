@@ -78,4 +78,42 @@ VZ_EXPORT HMODULE  VZ_CALL LIB_GETHQEVRES(void);
 /* The component flags. */
 VZ_EXPORT uint32_t VZ_CALL LIB_GETCOMPONENTS(void);
 
+/* ---- command line --------------------------------------------------------
+ * LIB_PARSECMDSW writes a stream of typed records: a type byte, then the
+ * record's zero-terminated 8-bit strings (and for CMD_SWITCH_NUMBER a 32-bit
+ * little-endian signed value after the name); records follow each other
+ * without gaps and the stream ends with a CMD_END byte. */
+#define CMD_END            0u  /* end of the stream                          */
+#define CMD_PROGRAM        1u  /* the first word: string                     */
+#define CMD_SWITCH         2u  /* switch name                                */
+#define CMD_SWITCH_NUMBER  3u  /* switch name, 4-byte value                  */
+#define CMD_SWITCH_STRING  4u  /* switch name, value string                  */
+#define CMD_ARGUMENT       5u  /* a word that is not a switch: string        */
+
+/* LIB_PARSECMDSW errors. */
+#define CMD_E_QUOTE   1u  /* a quoted word or value has no closing quote      */
+#define CMD_E_SWITCH  2u  /* the line ends right after a switch character     */
+#define CMD_E_EQUALS  3u  /* the line ends right after "="                    */
+
+/* Parses a command line into the record stream. The output is not bounded:
+ * 4 bytes per character of the line plus 4 always suffice. Result: 0, a
+ * CMD_E_ code (the stream then has no end byte and must not be walked), or 87. */
+VZ_EXPORT uint32_t VZ_CALL LIB_PARSECMDSW(const char* line, uint8_t* records);
+/* Splits text in place into at most *count words (a quoted word runs to the
+ * same quote); *count receives the number stored in args. Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL LIB_PARSECMDSTR(char* text, uint32_t* count, char** args);
+/* LIB_PARSECMDSTR on the process command line, which it modifies in place. */
+VZ_EXPORT uint32_t VZ_CALL LIB_PARSECMD(uint32_t* count, char** args);
+/* Splits a path at its last backslash into directory and name (neither may
+ * overlap the path). Result: 0 or 87. */
+VZ_EXPORT uint32_t VZ_CALL LIB_PARSE_FN(const char* path, char* directory, char* name);
+/* Reads a tab-separated field record: "*" record value, "%" number into the
+ * next number slot, "$" text into the next string buffer. Result: the record
+ * value (0 when there is none), -1 for a malformed record, -2 for a missing
+ * string buffer. */
+VZ_EXPORT int32_t  VZ_CALL LIB_PARSE_TOKEN(const char* text, int32_t* numbers, char** strings);
+/* The same over 16-bit text; string buffers receive counted strings (first
+ * unit: characters + 1, then the characters and a zero unit). */
+VZ_EXPORT int32_t  VZ_CALL LIB_PARSE_TOKENW(const wchar_t* text, int32_t* numbers, wchar_t** strings);
+
 #endif

@@ -6,4 +6,6 @@
 #include "lib.h"
 #include "str.h"
 #include "cvt.h"
+#include "fio.h"
+#include "con.h"
 #endif
