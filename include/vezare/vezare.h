@@ -8,4 +8,5 @@
 #include "cvt.h"
 #include "fio.h"
 #include "con.h"
+#include "img.h"
 #endif

@@ -1,0 +1,35 @@
+// Internal: the compressed bitmap codec as plain functions, for the exports,
+// the resource loader and the tests. The decoder here is bounded by the
+// length of its input and suits data from anywhere.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+namespace vz::img {
+
+constexpr uint32_t kBadData = 13;  // ERROR_INVALID_DATA: not a well-formed stream
+
+// Reads a compressed bitmap's header from size bytes at data.
+// Result: 0 with width and height set; kBadData when the data is shorter than
+// a header or does not start with the magic "BM".
+uint32_t bmpc_header(const void* data, size_t size, uint32_t* width, uint32_t* height);
+
+// The largest stream bmpc_encode writes for count pixels: a header and four
+// planes of count + ceil(count / 127) bytes. 0 when that does not fit in 32 bits.
+uint32_t bmpc_bound(uint32_t count);
+
+// Encodes width x height pixels (both at most 65535) into out, which holds at
+// least bmpc_bound(width * height) bytes. Reads the pixels and writes the
+// output exactly once each, with no scratch memory. Result: the stream's length.
+uint32_t bmpc_encode(const uint8_t* pixels, uint32_t width, uint32_t height, uint8_t* out);
+
+// Decodes the records of four planes from size bytes at records into count
+// pixels. Stops at each plane's end and at the input's end: a record longer
+// than what is left of its plane, or input that ends before the fourth plane
+// is full, gives kBadData; nothing is written outside the count pixels, though
+// pixels before the fault may have been written. used, when not null, receives
+// the bytes consumed on success. Result: 0 or kBadData.
+uint32_t bmpc_decode(const uint8_t* records, size_t size, uint32_t count, uint8_t* pixels,
+                     size_t* used);
+
+}  // namespace vz::img
