@@ -6,4 +6,5 @@
 #include "lib.h"
 #include "str.h"
 #include "cvt.h"
+#include "uni.h"
 #endif
