@@ -26,7 +26,8 @@ typedef struct UNI_FONT {
 /* ---- font tables ---------------------------------------------------------- */
 /* Loads the character map (format 12, else 4, else 0, from a Windows
  * platform subtable) and the OS/2 range bits of the font selected into dc.
- * The record is cleared first. Result: 0; 87 for a null argument, a font
+ * The record is cleared first and stays cleared on failure. Result: 0; 87
+ * for a null argument, a font
  * without "cmap" or without a usable subtable; 8 when memory runs out; the
  * platform's error when the font cannot be read. */
 VZ_EXPORT uint32_t VZ_CALL UNI_LOADFONT(HDC dc, UNI_FONT* font);

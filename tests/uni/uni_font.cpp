@@ -24,6 +24,15 @@ struct Probe {
     uint32_t cp, glyph;  // glyph kNone: no mapping
 };
 
+// One value written over the finished cmap table: at a byte offset within a
+// subtable (by its index), or within the table itself (subtable -1).
+struct Patch {
+    int subtable = -1;
+    size_t at = 0;
+    int bytes = 0;  // 2 or 4; 0: no patch
+    uint32_t value = 0;
+};
+
 struct LoadCase {
     std::string name;
     std::vector<Encoding> encodings;
@@ -34,8 +43,7 @@ struct LoadCase {
     bool table_reader_only = false;
     bool os2 = true;
     uint32_t code_pages = 1;
-    // Applied to the finished cmap table, with the subtable offsets.
-    void (*patch)(Bytes& cmap, const std::vector<uint32_t>& offsets) = nullptr;
+    Patch patch;
 };
 
 // A-Z to glyphs 2-27 (format 4) and 1-26 (format 12), so that a probe of A
@@ -77,46 +85,30 @@ std::vector<LoadCase> load_cases() {
     c.push_back(no_os2);
 
     // Malformed subtables are passed over; the next usable one is loaded.
-    LoadCase x{"Format4WithoutSegments", {{3, 1, latin4()}}, VZ_E_PARAM, 0, {}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set16(m, o[0] + kF4SegX2, 0); };
-    c.push_back(x);
-    x = {"Format4WithoutSegmentsThenFormat0", {{3, 1, latin4()}, {3, 1, bytes0()}}, 0, 0, {{0x41, 1}}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set16(m, o[0] + kF4SegX2, 0); };
-    c.push_back(x);
-    x = {"Format4OddSegmentCount", {{3, 1, latin4()}}, VZ_E_PARAM, 0, {}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set16(m, o[0] + kF4SegX2, 3); };
-    c.push_back(x);
-    x = {"Format4ArraysBeyondLength", {{3, 1, latin4()}}, VZ_E_PARAM, 0, {}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set16(m, o[0] + kF4SegX2, 200); };
-    c.push_back(x);
-    x = {"Format4LengthBeyondTable", {{3, 1, latin4()}}, VZ_E_PARAM, 0, {}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set16(m, o[0] + kF4Length, 0x8000); };
-    c.push_back(x);
-    x = {"Format4LengthBelowHeader", {{3, 1, latin4()}}, VZ_E_PARAM, 0, {}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set16(m, o[0] + kF4Length, 12); };
-    c.push_back(x);
-    x = {"Format12WithoutGroupsThenFormat4", {{3, 10, format12({})}, {3, 1, latin4()}}, 0, 4, latin4_probes, true};
-    c.push_back(x);
-    x = {"Format12GroupsBeyondLength", {{3, 10, latin12()}, {3, 1, latin4()}}, 0, 4, latin4_probes, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set32(m, o[0] + kF12Groups, 3); };
-    c.push_back(x);
-    x = {"Format12LengthBeyondTable", {{3, 10, latin12()}}, VZ_E_PARAM, 0, {}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) { set32(m, o[0] + kF12Length, 0xFFFFFFF0u); };
-    c.push_back(x);
-    x = {"RecordOffsetBeyondTable", {{3, 1, latin4()}}, VZ_E_PARAM, 0, {}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>&) { set32(m, 4 + 4, 0xFFFFFFFEu); };
-    c.push_back(x);
-    x = {"RecordCountBeyondTable", {{3, 1, latin4()}}, 0, 4, latin4_probes, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>&) { set16(m, 2, 0xFFFF); };
-    c.push_back(x);
-    // A range offset that leads outside the subtable maps nothing; the other
-    // segments still map.
-    x = {"RangeOffsetOutsideTheCopy", {{3, 1, ranged4()}}, 0, 4, {{0x61, 9}, {0x78, kNone}, {0x7A, kNone}}, true};
-    x.patch = [](Bytes& m, const std::vector<uint32_t>& o) {
-        const uint32_t segs = 3, range_offsets = kF4Ends + 2 + 6 * segs;
-        set16(m, o[0] + range_offsets + 2, 0xFFF0);
+    const auto latin4_only = std::vector<Encoding>{{3, 1, latin4()}};
+    auto broken = [&](std::string name, std::vector<Encoding> enc, uint32_t result, uint32_t format,
+                      std::vector<Probe> probes, Patch patch) {
+        LoadCase x{std::move(name), std::move(enc), result, format, std::move(probes), true};
+        x.patch = patch;
+        c.push_back(x);
     };
-    c.push_back(x);
+    broken("Format4WithoutSegments", latin4_only, VZ_E_PARAM, 0, {}, {0, kF4SegX2, 2, 0});
+    broken("Format4WithoutSegmentsThenFormat0", {{3, 1, latin4()}, {3, 1, bytes0()}}, 0, 0, {{0x41, 1}},
+           {0, kF4SegX2, 2, 0});
+    broken("Format4OddSegmentCount", latin4_only, VZ_E_PARAM, 0, {}, {0, kF4SegX2, 2, 3});
+    broken("Format4ArraysBeyondLength", latin4_only, VZ_E_PARAM, 0, {}, {0, kF4SegX2, 2, 200});
+    broken("Format4LengthBeyondTable", latin4_only, VZ_E_PARAM, 0, {}, {0, kF4Length, 2, 0x8000});
+    broken("Format4LengthBelowHeader", latin4_only, VZ_E_PARAM, 0, {}, {0, kF4Length, 2, 12});
+    broken("Format12WithoutGroupsThenFormat4", {{3, 10, format12({})}, {3, 1, latin4()}}, 0, 4, latin4_probes, {});
+    broken("Format12GroupsBeyondLength", {{3, 10, latin12()}, {3, 1, latin4()}}, 0, 4, latin4_probes,
+           {0, kF12Groups, 4, 3});
+    broken("Format12LengthBeyondTable", {{3, 10, latin12()}}, VZ_E_PARAM, 0, {}, {0, kF12Length, 4, 0xFFFFFFF0u});
+    broken("RecordOffsetBeyondTable", latin4_only, VZ_E_PARAM, 0, {}, {-1, 4 + 4, 4, 0xFFFFFFFEu});
+    broken("RecordCountBeyondTable", latin4_only, 0, 4, latin4_probes, {-1, 2, 2, 0xFFFF});
+    // A range offset that leads outside the subtable maps nothing; the other
+    // segments still map. ranged4() has three segments; this is the second's.
+    broken("RangeOffsetOutsideTheCopy", {{3, 1, ranged4()}}, 0, 4, {{0x61, 9}, {0x78, kNone}, {0x7A, kNone}},
+           {0, kF4Ends + 2 + 6 * 3 + 2, 2, 0xFFF0});
     return c;
 }
 
@@ -125,7 +117,10 @@ FontSpec spec_of(const LoadCase& c, const std::string& family) {
     FontSpec s;
     s.family = family;
     s.cmap = cmap_table(c.encodings, &offsets);
-    if (c.patch) c.patch(s.cmap, offsets);
+    const Patch& p = c.patch;
+    size_t at = (p.subtable < 0 ? 0 : offsets.at(p.subtable)) + p.at;
+    if (p.bytes == 2) set16(s.cmap, at, p.value);
+    if (p.bytes == 4) set32(s.cmap, at, p.value);
     s.os2 = c.os2;
     s.first_char = 0x41;
     s.ranges[0] = 0x80000003u;
@@ -366,21 +361,29 @@ const char* const kRealFaces[] = {"DejaVu Sans",  "Liberation Sans", "WenQuanYi 
                                   "Arial",        "Tahoma",          "Segoe UI",            "Times New Roman",
                                   "Microsoft YaHei"};
 
-TEST(UniRealFonts, LoadLikeTheirTablesSayAndMapLikeThePlatform) {
+// Runs check on every installed face of kRealFaces, selected into a device
+// context, with its cmap read by the plain walk and its record loaded. Result:
+// the number of faces checked.
+template <class F> int with_real_fonts(F&& check) {
     int tried = 0;
     for (const char* face : kRealFaces) {
         SelectedFont font(face);
         if (!font.ok()) continue;
         ++tried;
         SCOPED_TRACE(face);
-        Bytes cmap = table_of(font.dc(), "cmap");
-        ASSERT_FALSE(cmap.empty());
-        CmapRanges want = read_cmap(cmap);
-        UNI_FONT f;
-        ASSERT_EQ(UNI_LOADFONT(font.dc(), &f), 0u);
-        EXPECT_EQ(f.key, directory_cmap_checksum(font.dc()));
+        UNI_FONT f = {};
+        EXPECT_EQ(UNI_LOADFONT(font.dc(), &f), 0u);
+        if (f.map) check(font.dc(), read_cmap(table_of(font.dc(), "cmap")), f);
+        MEM_MFREE(0, f.map);
+    }
+    return tried;
+}
+
+TEST(UniRealFonts, LoadLikeTheirTablesSayAndMapLikeThePlatform) {
+    int tried = with_real_fonts([](HDC dc, const CmapRanges& want, const UNI_FONT& f) {
+        EXPECT_EQ(f.key, directory_cmap_checksum(dc));
         EXPECT_EQ(f.format, want.format);
-        Bytes os2 = table_of(font.dc(), "OS/2");
+        Bytes os2 = table_of(dc, "OS/2");
         ASSERT_GE(os2.size(), 66u);
         EXPECT_EQ(f.first_char, get16(&os2[64]));
         for (int i = 0; i < 4; ++i) EXPECT_EQ(f.ranges[i], get32(&os2[42 + 4 * i]));
@@ -390,7 +393,7 @@ TEST(UniRealFonts, LoadLikeTheirTablesSayAndMapLikeThePlatform) {
         for (uint32_t cp = 0; cp <= 0xFFFF; ++cp)
             if (cp < 0xD800 || cp > 0xDFFF) bmp.push_back(wchar_t(cp));
         std::vector<WORD> gdi(bmp.size());
-        ASSERT_EQ(GetGlyphIndicesW(font.dc(), bmp.data(), int(bmp.size()), gdi.data(), GGI_MARK_NONEXISTING_GLYPHS),
+        ASSERT_EQ(GetGlyphIndicesW(dc, bmp.data(), int(bmp.size()), gdi.data(), GGI_MARK_NONEXISTING_GLYPHS),
                   bmp.size());
         int wrong = 0;
         for (size_t i = 0; i < bmp.size() && wrong < 10; ++i) {
@@ -404,28 +407,20 @@ TEST(UniRealFonts, LoadLikeTheirTablesSayAndMapLikeThePlatform) {
             }
         }
         // Beyond it, the groups of a format 12 map at their edges.
-        if (f.format == 12) {
-            for (const Group& g : want.ranges) {
-                for (uint32_t cp : {g.start, g.end}) {
-                    uint32_t glyph = kPoison;
-                    EXPECT_EQ(UNI_GETGLYPHINDEX(&f, cp, &glyph), 0u);
-                    EXPECT_EQ(glyph, g.glyph + (cp - g.start)) << "U+" << std::hex << cp;
-                }
+        if (f.format != 12) return;
+        for (const Group& g : want.ranges) {
+            for (uint32_t cp : {g.start, g.end}) {
+                uint32_t glyph = kPoison;
+                EXPECT_EQ(UNI_GETGLYPHINDEX(&f, cp, &glyph), 0u);
+                EXPECT_EQ(glyph, g.glyph + (cp - g.start)) << "U+" << std::hex << cp;
             }
         }
-        MEM_MFREE(0, f.map);
-    }
+    });
     if (!tried) GTEST_SKIP() << "none of the TrueType faces is installed";
 }
 
 TEST(UniRealFonts, CoverageCountsMatchAWalkOverEveryCodePoint) {
-    int tried = 0;
-    for (const char* face : kRealFaces) {
-        SelectedFont font(face);
-        if (!font.ok()) continue;
-        ++tried;
-        SCOPED_TRACE(face);
-        CmapRanges want = read_cmap(table_of(font.dc(), "cmap"));
+    int tried = with_real_fonts([](HDC, const CmapRanges& want, const UNI_FONT& f) {
         std::vector<bool> mapped(0x110000);
         for (const Group& g : want.ranges)
             for (uint32_t cp = g.start; cp <= g.end && cp < mapped.size(); ++cp) mapped[cp] = true;
@@ -438,18 +433,15 @@ TEST(UniRealFonts, CoverageCountsMatchAWalkOverEveryCodePoint) {
             while (row < kBlockRows && kBlocks[row].last < cp) ++row;
             if (row < kBlockRows && kBlocks[row].first <= cp) ++want_counts[kBlocks[row].counter];
         }
+        EXPECT_GT(want_total, 200u);
 
-        UNI_FONT f;
-        ASSERT_EQ(UNI_LOADFONT(font.dc(), &f), 0u);
         uint32_t* v = nullptr;
         uint32_t total = 0;
         ASSERT_EQ(UNI_FONTCPCOUNT(&f, &v, &total), 0u);
         EXPECT_EQ(total, want_total);
         EXPECT_EQ(std::vector<uint32_t>(v, v + UNI_COUNTERS), want_counts);
-        EXPECT_GT(want_total, 200u);
         MEM_MFREE(0, v);
-        MEM_MFREE(0, f.map);
-    }
+    });
     if (!tried) GTEST_SKIP() << "none of the TrueType faces is installed";
 }
 
