@@ -27,9 +27,8 @@ typedef struct UNI_FONT {
 /* Loads the character map (format 12, else 4, else 0, from a Windows
  * platform subtable) and the OS/2 range bits of the font selected into dc.
  * The record is cleared first and stays cleared on failure. Result: 0; 87
- * for a null argument, a font
- * without "cmap" or without a usable subtable; 8 when memory runs out; the
- * platform's error when the font cannot be read. */
+ * for a null argument, a font without "cmap" or without a usable subtable; 8
+ * when memory runs out; the platform's error when the font cannot be read. */
 VZ_EXPORT uint32_t VZ_CALL UNI_LOADFONT(HDC dc, UNI_FONT* font);
 /* Looks up the glyph of a code point. Result: 0 with the glyph stored (glyph
  * 0 is a mapping too); UNI_NO_GLYPH (-1) when the font does not map it; 87 for
