@@ -1,7 +1,8 @@
 // Glyph lookup: UNI_GETGLYPHINDEX over the format 4 and the format 12 map of
 // real fonts, against the platform's GetGlyphIndicesW for the same code
 // points (every code point of the basic plane but the surrogates), called
-// once per code point and once for all of them.
+// once per code point and once for all of them. The ratio is library time
+// over platform time (below 1: the library is faster).
 #include <stdio.h>
 #include <string.h>
 #include <vezare/vezare.h>
@@ -9,35 +10,9 @@
 #include <vector>
 
 #include "../lib/uni/uni_int.h"
+#include "bench.h"
 
 namespace {
-
-double now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
-volatile uint32_t g_sink;
-
-// Lookups per second of one pass of work over n code points, repeated for
-// about a fifth of a second.
-template <class F> double rate(size_t n, F&& pass) {
-    pass();  // warm up
-    int rounds = 0;
-    double start = now(), elapsed;
-    do {
-        pass();
-        ++rounds;
-        elapsed = now() - start;
-    } while (elapsed < 0.2);
-    return double(n) * rounds / elapsed;
-}
 
 std::vector<uint8_t> cmap_of(HDC dc) {
     const uint32_t tag = vz::uni::table_tag("cmap");
@@ -62,32 +37,36 @@ void bench_face(const char* face) {
         for (uint32_t cp = 0; cp <= 0xFFFF; ++cp)
             if (cp < 0xD800 || cp > 0xDFFF) cps.push_back(wchar_t(cp));
         std::vector<WORD> out(cps.size());
-        const size_t n = cps.size();
-
-        double single = rate(n, [&] {
-            for (size_t i = 0; i < n; ++i) GetGlyphIndicesW(dc, &cps[i], 1, &out[i], GGI_MARK_NONEXISTING_GLYPHS);
-        });
-        double batch = rate(n, [&] { GetGlyphIndicesW(dc, cps.data(), int(n), out.data(), GGI_MARK_NONEXISTING_GLYPHS); });
-        printf("%-22s GetGlyphIndicesW   %8.2f M/s one call each, %8.2f M/s in one call\n", face, single / 1e6,
-               batch / 1e6);
+        const int n = int(cps.size());
+        auto each = [&] {
+            for (int i = 0; i < n; ++i) GetGlyphIndicesW(dc, &cps[i], 1, &out[i], GGI_MARK_NONEXISTING_GLYPHS);
+        };
+        auto all = [&] { GetGlyphIndicesW(dc, cps.data(), n, out.data(), GGI_MARK_NONEXISTING_GLYPHS); };
         for (uint32_t format : {4u, 12u}) {
             UNI_FONT f = {};
             f.format = format;
             f.map = vz::uni::load_subtable(cmap.data(), uint32_t(cmap.size()), format);
             if (!f.map) {
-                printf("%-22s format %-2u           none\n", face, format);
+                printf("%s: no format %u map\n", face, format);
                 continue;
             }
-            double lib = rate(n, [&] {
+            auto lib = [&] {
                 uint32_t sum = 0, glyph = 0;
-                for (size_t i = 0; i < n; ++i)
+                for (int i = 0; i < n; ++i)
                     if (UNI_GETGLYPHINDEX(&f, cps[i], &glyph) == 0) sum += glyph;
-                g_sink = sum;
-            });
-            uint32_t segments = format == 4 ? static_cast<const uint16_t*>(f.map)[3] / 2
-                                            : static_cast<const uint32_t*>(f.map)[3];
-            printf("%-22s format %-2u (%5u %s) %8.2f M/s   ratio %6.2f x one call each, %6.2f x one call\n", face,
-                   format, segments, format == 4 ? "segs " : "groups", lib / 1e6, lib / single, lib / batch);
+                bench::keep(sum);
+            };
+            uint32_t pieces = format == 4 ? static_cast<const uint16_t*>(f.map)[3] / 2
+                                          : static_cast<const uint32_t*>(f.map)[3];
+            char name[96];
+            snprintf(name, sizeof name, "%s, format %u (%u %s), pass", face, format, pieces,
+                     format == 4 ? "segments" : "groups");
+            printf("%s\n", name);
+            bench::compare("  vs GetGlyphIndicesW, one call each", lib, each, 1);
+            bench::compare("  vs GetGlyphIndicesW, one call for all", lib, all, 1);
+            printf("  lookups per second: library %.1f M, platform %.1f M one call each, %.1f M one call for all\n",
+                   n / bench::best_time(lib, 1, 5) / 1e6, n / bench::best_time(each, 1, 5) / 1e6,
+                   n / bench::best_time(all, 1, 5) / 1e6);
             MEM_MFREE(0, f.map);
         }
     }
@@ -99,7 +78,7 @@ void bench_face(const char* face) {
 }  // namespace
 
 int main() {
-    printf("lookups per second over the %u code points of the basic plane (M/s = millions)\n", 0x10000u - 0x800u);
+    bench::header("Glyph lookup: one pass over the 63488 code points of the basic plane");
     for (const char* face : {"WenQuanYi Micro Hei", "DejaVu Sans", "Microsoft YaHei", "Segoe UI"}) bench_face(face);
     return 0;
 }

@@ -112,9 +112,9 @@ std::vector<LoadCase> load_cases() {
     return c;
 }
 
-FontSpec spec_of(const LoadCase& c, const std::string& family) {
+FontDesc desc_of(const LoadCase& c, const std::string& family) {
     std::vector<uint32_t> offsets;
-    FontSpec s;
+    FontDesc s;
     s.family = family;
     s.cmap = cmap_table(c.encodings, &offsets);
     const Patch& p = c.patch;
@@ -132,7 +132,7 @@ FontSpec spec_of(const LoadCase& c, const std::string& family) {
     return s;
 }
 
-void check_loaded(const LoadCase& c, const FontSpec& spec, const Bytes& file, uint32_t result, const UNI_FONT& f) {
+void check_loaded(const LoadCase& c, const FontDesc& desc, const Bytes& file, uint32_t result, const UNI_FONT& f) {
     ASSERT_EQ(result, c.result);
     if (result) {
         EXPECT_EQ(f.map, nullptr);
@@ -142,8 +142,8 @@ void check_loaded(const LoadCase& c, const FontSpec& spec, const Bytes& file, ui
     EXPECT_EQ(f.key, directory_checksum(file, "cmap"));
     EXPECT_EQ(f.format, c.format);
     ASSERT_NE(f.map, nullptr);
-    EXPECT_EQ(f.first_char, spec.os2 ? spec.first_char : 0u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.ranges[i], spec.os2 ? spec.ranges[i] : 0u) << "range " << i;
+    EXPECT_EQ(f.first_char, desc.os2 ? desc.first_char : 0u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.ranges[i], desc.os2 ? desc.ranges[i] : 0u) << "range " << i;
     for (const Probe& p : c.probes) {
         uint32_t glyph = kPoison;
         uint32_t r = UNI_GETGLYPHINDEX(&f, p.cp, &glyph);
@@ -160,12 +160,12 @@ void check_loaded(const LoadCase& c, const FontSpec& spec, const Bytes& file, ui
 TEST(UniLoadFont, SubtablesOfExactLayoutsThroughTheTableReader) {
     for (const LoadCase& c : load_cases()) {
         SCOPED_TRACE(c.name);
-        FontSpec spec = spec_of(c, "VzMem" + c.name);
-        Bytes file = font_file(spec);
+        FontDesc desc = desc_of(c, "VzMem" + c.name);
+        Bytes file = font_file(desc);
         UNI_FONT f;
         memset(&f, 0xA5, sizeof f);
         uint32_t r = vz::uni::load_font(memory_data(&file), &f);
-        check_loaded(c, spec, file, r, f);
+        check_loaded(c, desc, file, r, f);
         MEM_MFREE(0, f.map);
     }
 }
@@ -177,8 +177,8 @@ TEST(UniLoadFont, SubtablesOfExactLayoutsThroughADeviceContext) {
         if (c.table_reader_only) continue;
         SCOPED_TRACE(c.name);
         std::string family = "VzCmap" + std::to_string(n++);
-        FontSpec spec = spec_of(c, family);
-        Bytes file = font_file(spec);
+        FontDesc desc = desc_of(c, family);
+        Bytes file = font_file(desc);
         InstalledFont font(file, family);
         if (!font.ok()) {
             // A platform may refuse a font with a broken character map outright.
@@ -192,7 +192,7 @@ TEST(UniLoadFont, SubtablesOfExactLayoutsThroughADeviceContext) {
         UNI_FONT f;
         memset(&f, 0xA5, sizeof f);
         uint32_t r = UNI_LOADFONT(font.dc(), &f);
-        check_loaded(c, spec, file, r, f);
+        check_loaded(c, desc, file, r, f);
         MEM_MFREE(0, f.map);
     }
     if (!refused.empty()) GTEST_SKIP() << "the platform refused to install:" << refused;
@@ -238,7 +238,7 @@ struct Loaded {
     UNI_FONT font = {};
     uint32_t result;
     explicit Loaded(const Bytes& subtable, uint16_t encoding = 1) {
-        FontSpec s;
+        FontDesc s;
         s.family = "VzCount";
         s.cmap = cmap_table({{3, encoding, subtable}});
         Bytes file = font_file(s);

@@ -134,7 +134,7 @@ Bytes name_table(const std::string& family) {
     return b;
 }
 
-Bytes os2_table(const FontSpec& s) {
+Bytes os2_table(const FontDesc& s) {
     Bytes b;
     put16(b, 1);    // version
     put16(b, 500);  // xAvgCharWidth
@@ -161,7 +161,7 @@ Bytes os2_table(const FontSpec& s) {
 
 }  // namespace
 
-Bytes font_file(const FontSpec& s) {
+Bytes font_file(const FontDesc& s) {
     struct Table {
         std::string tag;
         Bytes data;

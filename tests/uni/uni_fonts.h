@@ -53,7 +53,7 @@ struct Encoding {
 // the same order. offsets receives each subtable's offset when not null.
 Bytes cmap_table(const std::vector<Encoding>& encodings, std::vector<uint32_t>* offsets = nullptr);
 
-struct FontSpec {
+struct FontDesc {
     std::string family;
     Bytes cmap;
     bool os2 = true;
@@ -65,7 +65,7 @@ struct FontSpec {
 // A complete font file: head, hhea, maxp, hmtx, loca, glyf (empty glyphs),
 // name, post, OS/2 (version 1, unless left out) and the given cmap, with the
 // table directory sorted and every checksum right.
-Bytes font_file(const FontSpec& spec);
+Bytes font_file(const FontDesc& desc);
 
 // The checksum of a table as the directory records it.
 uint32_t directory_checksum(const Bytes& file, const char* tag);
