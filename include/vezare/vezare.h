@@ -9,4 +9,5 @@
 #include "fio.h"
 #include "con.h"
 #include "img.h"
+#include "uni.h"
 #endif
