@@ -101,16 +101,16 @@ void count_line(FileState& st, char* p, char* end) {
     else classify_asm(st, p, n);
 }
 
-void count_file(SrcLanguage language, const char* path, SRC_COUNTER* counter) {
-    if (src_options & SRC_DEBUG) CON_PRINTZ(src_output, path, 1);
+}  // namespace
+
+void src_count_file(SrcLanguage language, const char* path, const char* shown, SRC_COUNTER* counter) {
+    if (src_options & SRC_DEBUG) CON_PRINTZ(src_output, shown, 1);
     void* buffer = nullptr;
     uint32_t size = 0;
     if (FIO_FILELOAD(path, &buffer, &size) == 0) src_count_lines(language, static_cast<char*>(buffer), size, counter);
     ++counter->files;
     MEM_MFREE(MEM_KIND_HEAP, buffer);
 }
-
-}  // namespace
 
 void src_count_lines(SrcLanguage language, char* data, uint32_t size, SRC_COUNTER* counter) {
     FileState st{language, 0, counter};
@@ -136,5 +136,5 @@ void src_count_lines(SrcLanguage language, char* data, uint32_t size, SRC_COUNTE
     }
 }
 
-void SRC_COUNT_C(const char* path, SRC_COUNTER* counter) { count_file(SRC_C, path, counter); }
-void SRC_COUNT_ASM(const char* path, SRC_COUNTER* counter) { count_file(SRC_ASM, path, counter); }
+void SRC_COUNT_C(const char* path, SRC_COUNTER* counter) { src_count_file(SRC_C, path, path, counter); }
+void SRC_COUNT_ASM(const char* path, SRC_COUNTER* counter) { src_count_file(SRC_ASM, path, path, counter); }

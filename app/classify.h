@@ -33,8 +33,14 @@ extern HANDLE src_output;
 void SRC_COUNT_C(const char* path, SRC_COUNTER* counter);
 void SRC_COUNT_ASM(const char* path, SRC_COUNTER* counter);
 
+enum SrcLanguage { SRC_C, SRC_ASM };
+
+// The work of both: counts the file at path; the debug echo shows the path as
+// shown (the counter opens a file under its name as found on disk and shows
+// it upper-cased).
+void src_count_file(SrcLanguage language, const char* path, const char* shown, SRC_COUNTER* counter);
+
 // The line work of both, over a buffer as FIO_FILELOAD hands it out (size
 // bytes and a zero byte after them). The buffer is consumed: lines are
 // terminated and edited in place. Adds lines, comments and code, not files.
-enum SrcLanguage { SRC_C, SRC_ASM };
 void src_count_lines(SrcLanguage language, char* data, uint32_t size, SRC_COUNTER* counter);

@@ -1,9 +1,14 @@
-// REDURU: source line counter.
-#include <windows.h>
+// REDURU: counts the blank, comment and code lines of C-family and assembly
+// source files.
+#include <vezare/vezare.h>
+
+#include "counter.h"
 
 int main() {
-    static const char text[] = "REDURU: the counter is not built yet.\r\n";
-    DWORD n;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, sizeof text - 1, &n, nullptr);
-    return 1;
+    LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
+    HANDLE out = CON_STDOUT();
+    uint32_t code = src_run(out, GetCommandLineA());
+    CloseHandle(out);
+    LIB_VEZARE_UNINIT();
+    return int(code);
 }
