@@ -59,3 +59,50 @@ std::vector<std::string> pe_export_names(const std::string& path) {
 }
 
 }  // namespace vztest
+
+namespace vztest {
+
+namespace {
+
+// The Unix path of a Windows path, through Wine's own kernel32 export.
+std::string unix_path(const std::string& path) {
+    using Fn = char*(WINAPI*)(LPCWSTR);
+    auto fn = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!fn) return {};
+    std::wstring w(path.begin(), path.end());
+    char* u = fn(w.c_str());
+    if (!u) return {};
+    std::string s(u);
+    HeapFree(GetProcessHeap(), 0, u);
+    return s;
+}
+
+}  // namespace
+
+bool make_dir_link(const std::string& target, const std::string& link) {
+    if (!under_wine()) return CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+    // Wine's own CreateSymbolicLink makes nothing; Wine starts Unix programs
+    // directly, so /bin/ln makes the link.
+    std::string from = unix_path(target);
+    size_t slash = link.find_last_of('\\');
+    std::string to = unix_path(link.substr(0, slash)) + "/" + link.substr(slash + 1);
+    if (from.empty() || to.size() <= link.size() - slash) return false;
+    std::string cmd = "/bin/ln -s \"" + from + "\" \"" + to + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA("Z:\\bin\\ln", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    // A Unix process's handle does not wait for its end: wait for the link.
+    for (int i = 0; i < 200; ++i) {
+        if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+}  // namespace vztest

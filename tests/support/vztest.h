@@ -20,3 +20,12 @@ bool under_wine();
 std::vector<std::string> pe_export_names(const std::string& path);
 
 }  // namespace vztest
+
+namespace vztest {
+
+// Makes link a symbolic link to the directory target. Under Wine the link is
+// made on the Unix side (Wine shows it as a reparse point). False when no
+// link can be made here.
+bool make_dir_link(const std::string& target, const std::string& link);
+
+}  // namespace vztest
