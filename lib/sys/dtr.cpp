@@ -64,18 +64,6 @@ uint32_t day_of_week(uint32_t year, uint32_t month, uint32_t day) {
     return (c + r + r / 4 + k + day) % 7;
 }
 
-}  // namespace vz::dtr
-
-namespace {
-
-using namespace vz::dtr;
-
-uint32_t pack_date(const SYSTEMTIME& st) {
-    return (uint32_t(st.wYear - 1980) << 9 | uint32_t(st.wMonth) << 5 | st.wDay) & 0xFFFF;
-}
-uint32_t pack_time(const SYSTEMTIME& st) {
-    return uint32_t(st.wHour) << 11 | uint32_t(st.wMinute) << 5 | uint32_t(st.wSecond / 2);
-}
 void split_date(uint32_t date, SYSTEMTIME* st) {
     st->wYear = WORD(1980 + ((date >> 9) & 0x7F));
     st->wMonth = WORD((date >> 5) & 0xF);
@@ -93,6 +81,18 @@ SYSTEMTIME now() {
     return st;
 }
 
+}  // namespace vz::dtr
+
+namespace {
+
+using namespace vz::dtr;
+
+uint32_t pack_date(const SYSTEMTIME& st) {
+    return (uint32_t(st.wYear - 1980) << 9 | uint32_t(st.wMonth) << 5 | st.wDay) & 0xFFFF;
+}
+uint32_t pack_time(const SYSTEMTIME& st) {
+    return uint32_t(st.wHour) << 11 | uint32_t(st.wMinute) << 5 | uint32_t(st.wSecond / 2);
+}
 // Moves the date of a record by a day count; false (and nothing written) when
 // the month cannot index the calendar or the year leaves the record's range.
 bool move_days(SYSTEMTIME* st, int32_t days) {

@@ -19,6 +19,12 @@ void civil(int64_t number, int64_t* year, uint32_t* month, uint32_t* day);
 // wDayOfWeek of a date of 1700-2699 (0 Sunday); month 1-12.
 uint32_t day_of_week(uint32_t year, uint32_t month, uint32_t day);
 
+// Split a packed date / time into a record (only the fields they name).
+void split_date(uint32_t date, SYSTEMTIME* st);
+void split_time(uint32_t time, SYSTEMTIME* st);
+// The current local time.
+SYSTEMTIME now();
+
 // ---- locale texts -----------------------------------------------------------
 // Where the translation gets its pictures and names: the platform's locale
 // information unless a test puts its own in. Same contract as GetLocaleInfoA:
