@@ -75,6 +75,14 @@ void split_time(uint32_t time, SYSTEMTIME* st) {
     st->wSecond = WORD((time & 0x1F) * 2);
 }
 
+SYSTEMTIME record_of(uint32_t datetime) {
+    SYSTEMTIME st{};
+    split_date(datetime >> 16, &st);
+    split_time(datetime & 0xFFFF, &st);
+    if (st.wMonth >= 1 && st.wMonth <= 12) st.wDayOfWeek = WORD(day_of_week(st.wYear, st.wMonth, st.wDay));
+    return st;
+}
+
 SYSTEMTIME now() {
     SYSTEMTIME st;
     GetLocalTime(&st);

@@ -22,6 +22,9 @@ uint32_t day_of_week(uint32_t year, uint32_t month, uint32_t day);
 // Split a packed date / time into a record (only the fields they name).
 void split_date(uint32_t date, SYSTEMTIME* st);
 void split_time(uint32_t time, SYSTEMTIME* st);
+// The record of a packed date-time (date high): both halves split and, for a
+// month of 1-12, the day of the week set, so that pictures may name the day.
+SYSTEMTIME record_of(uint32_t datetime);
 // The current local time.
 SYSTEMTIME now();
 
