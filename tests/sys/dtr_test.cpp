@@ -129,6 +129,16 @@ TEST(DtrWeekday, EveryPackedDateAgreesWithTheDayCount) {
             }
 }
 
+TEST(DtrWeekday, PackedDateTimeRecordsNameTheirDay) {
+    // The texts of a packed date-time may name the day: its record has it.
+    SYSTEMTIME st = vz::dtr::record_of(packed(2024, 3, 5) << 16 | packed_time(13, 5, 8));
+    EXPECT_EQ(st.wYear, 2024);
+    EXPECT_EQ(st.wDayOfWeek, 2);
+    EXPECT_EQ(st.wSecond, 8);
+    EXPECT_EQ(st.wMilliseconds, 0);
+    EXPECT_EQ(vz::dtr::record_of(packed(2024, 13, 5) << 16).wDayOfWeek, 0);  // no calendar month: no day
+}
+
 TEST(DtrWeekday, MonthOutsideTheYearIsRefusedUntouched) {
     for (uint32_t m : {0u, 13u, 15u}) {
         SCOPED_TRACE(m);
