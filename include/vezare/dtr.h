@@ -87,6 +87,42 @@ VZ_EXPORT int32_t VZ_CALL DTR_FILETIME_TO_C_UTC(const FILETIME* ft);
 /* Exact conversion of C seconds. Result: 0 or 87. */
 VZ_EXPORT uint32_t VZ_CALL DTR_C_UTC_TO_FILETIME(int32_t seconds, FILETIME* ft);
 
+/* ---- texts ---------------------------------------------------------------- */
+/* Writes the text of a record by a picture kind (DTR_PIC_): at most
+ * DTR_TEXT_MAX bytes with the terminator. The picture is read for kinds 3 and
+ * 4 only and may be 0 otherwise. Result: bytes written with the terminator; 0
+ * for a refused or faulting address or when formatting failed. */
+VZ_EXPORT uint32_t VZ_CALL DTR_FMT_SYSTEMTIME(uint32_t kind, const SYSTEMTIME* st, char* out,
+                                              const char* picture);
+VZ_EXPORT uint32_t VZ_CALL DTR_FMT_SYSTEMTIMEEX(uint32_t kind, const SYSTEMTIME* st, char* out,
+                                                const char* picture, uint32_t locale);
+/* The same text cut to 31 bytes, converted to UTF-16 (decomposed forms) into
+ * at most twice its length in units. Result: units written with the
+ * terminator; 0 on failure. */
+VZ_EXPORT uint32_t VZ_CALL DTR_FMT_SYSTEMTIMEEXW(uint32_t kind, const SYSTEMTIME* st, wchar_t* out,
+                                                 const char* picture, uint32_t locale);
+/* The short date (kind 0). Results as DTR_FMT_SYSTEMTIME(EX)(W). */
+VZ_EXPORT uint32_t VZ_CALL DTR_FMTDATE(const SYSTEMTIME* st, char* out);
+VZ_EXPORT uint32_t VZ_CALL DTR_FMTDATEEX(const SYSTEMTIME* st, char* out, uint32_t locale);
+VZ_EXPORT uint32_t VZ_CALL DTR_FMTDATEEXW(const SYSTEMTIME* st, wchar_t* out, uint32_t locale);
+/* The 24-hour time "HH", separator, "mm", separator, "ss" (9 bytes with the
+ * terminator), with the first character of the user's time separator.
+ * Results as DTR_FMT_SYSTEMTIME(EX)(W). */
+VZ_EXPORT uint32_t VZ_CALL DTR_FMTTIME(const SYSTEMTIME* st, char* out);
+VZ_EXPORT uint32_t VZ_CALL DTR_FMTTIMEEX(const SYSTEMTIME* st, char* out, uint32_t locale);
+VZ_EXPORT uint32_t VZ_CALL DTR_FMTTIMEEXW(const SYSTEMTIME* st, wchar_t* out, uint32_t locale);
+/* The short date, one blank and "HH:mm:ss" of a packed date-time; the narrow
+ * text holds at most 64 bytes with its terminator. Result: 0 or 87; the W
+ * form: units written with the terminator (at most 32), 0 on failure. */
+VZ_EXPORT uint32_t VZ_CALL DTR_FMT_DOSDT(uint32_t datetime, char* out);
+VZ_EXPORT uint32_t VZ_CALL DTR_FMT_DOSDTEX(uint32_t datetime, char* out, uint32_t locale);
+VZ_EXPORT uint32_t VZ_CALL DTR_FMT_DOSDTEXW(uint32_t datetime, wchar_t* out, uint32_t locale);
+/* The current local time as DTR_FMTTIME. Result: its length with the
+ * terminator; the W form: units written (at most 16), 0 on failure. */
+VZ_EXPORT uint32_t VZ_CALL DTR_TIMEHMS(char* out);
+VZ_EXPORT uint32_t VZ_CALL DTR_TIMEHMSEX(char* out, uint32_t locale);
+VZ_EXPORT uint32_t VZ_CALL DTR_TIMEHMSEXW(wchar_t* out, uint32_t locale);
+
 /* ---- names ------------------------------------------------------------------ */
 /* The full day name of wDayOfWeek into a buffer of capacity characters (W:
  * UTF-16 units, converted in decomposed forms). Result: characters (units)
