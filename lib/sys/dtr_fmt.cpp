@@ -77,7 +77,8 @@ uint32_t clock_wide(const SYSTEMTIME& st, uint32_t locale, wchar_t* out) {
 }
 
 // The short date, a blank and the 24-hour time of a packed date-time in at
-// most capacity bytes. Result: 0, or 87 when a part cannot be made.
+// most capacity bytes. Result: 0, or 87 when the date or the time cannot be
+// made.
 uint32_t format_date_time(uint32_t datetime, LCID locale, char* out, size_t capacity) {
     SYSTEMTIME st = record_of(datetime);
     char clock[kClock + 1];
