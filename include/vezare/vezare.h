@@ -10,4 +10,5 @@
 #include "con.h"
 #include "img.h"
 #include "uni.h"
+#include "dtr.h"
 #endif

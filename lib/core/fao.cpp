@@ -19,7 +19,7 @@
 #include "strcvt.h"
 
 namespace vz {
-FaoDateWriter fao_date_writer = nullptr;
+FaoDateWriter fao_date_writer = dtr::fao_date_text;
 }  // namespace vz
 
 namespace {

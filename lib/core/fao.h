@@ -7,8 +7,9 @@ namespace vz {
 
 // ---- date directives ------------------------------------------------------
 // "!D1" to "!D6" are parsed and their arguments taken by the formatter; the
-// text comes from the date and time family through fao_date_writer. While it
-// is not installed a date directive fails with 87.
+// text comes from the date and time family through fao_date_writer, which
+// holds the family's writer from the start. While none is installed a date
+// directive fails with 87.
 
 // One date directive as the formatter hands it on.
 struct FaoDate {
@@ -26,6 +27,10 @@ struct FaoDate {
 // frame.
 using FaoDateWriter = uint32_t (*)(const FaoDate& date, char* out, uint32_t cap);
 extern FaoDateWriter fao_date_writer;
+namespace dtr {
+// The date and time family's writer (lib/sys/dtr_fao.cpp).
+uint32_t fao_date_text(const FaoDate& date, char* out, uint32_t cap);
+}  // namespace dtr
 
 // ---- digits -------------------------------------------------------------
 // Decimal and hexadecimal digits as the formatter writes them; each returns
