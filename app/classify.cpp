@@ -7,7 +7,9 @@
 #include <vezare/vezare.h>
 #include <string.h>
 
-#include "../lib/core/scan.h"
+#include "core/fio_int.h"
+#include "core/scan.h"
+#include "core/str_int.h"
 
 uint32_t src_options = 0;
 HANDLE src_output = nullptr;
@@ -92,7 +94,7 @@ void count_line(FileState& st, char* p, char* end) {
     if (p == end) return;  // blank
     char saved = *end;
     *end = 0;
-    uint32_t n = STR_EDIT(p, EDIT_REMOVE_BLANKS);
+    uint32_t n = vz::edit_text(p, EDIT_REMOVE_BLANKS);  // STR_EDIT's work, inline with the walk
     // The walker finds its way to the next line by the first zero byte, so
     // the LF goes back in.
     *end = saved;
@@ -117,7 +119,7 @@ void src_count_lines(SrcLanguage language, char* data, uint32_t size, SRC_COUNTE
     char* cursor = data;
     uint32_t remaining = size;
     for (uint32_t calls = 0;; ++calls) {
-        uint32_t len = FIO_FILEREAD(&cursor, &remaining, calls);
+        uint32_t len = vz::next_line(&cursor, &remaining, calls);  // FIO_FILEREAD's work
         if (remaining == 0) break;
         // Split the walker's line at every LF. After the last LF of the file
         // no further line starts; an empty walker's line is one blank line.

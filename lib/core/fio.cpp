@@ -71,9 +71,11 @@ uint32_t last_error() {
 }
 
 uint32_t file_size(HANDLE file, uint64_t* size) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info)) return last_error();
-    *size = uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    // The size alone: the whole information record also asks for the volume's
+    // serial number, which costs far more than the size on some systems.
+    LARGE_INTEGER n;
+    if (!GetFileSizeEx(file, &n)) return last_error();
+    *size = uint64_t(n.QuadPart);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "scan.h"
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
+#include <cpuid.h>
 #include <string.h>
 #include <windows.h>
 
@@ -69,7 +71,93 @@ __attribute__((target("sse2"))) const uint8_t* memchr_sse2(const uint8_t* s, siz
     return nullptr;
 }
 
+bool have_ssse3() {
+    static volatile int known = -1;
+    int k = known;
+    if (k < 0) {
+        unsigned a, b, c, d;
+        known = k = (__get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSSE3)) ? 1 : 0;
+    }
+    return k != 0;
+}
+
+// Shuffle controls that pack the bytes of an 8-byte half whose bits are set
+// in the index to the front, and the number of such bytes.
+struct PackTable {
+    uint64_t shuffle[256];
+    uint8_t count[256];
+};
+constexpr PackTable make_pack_table() {
+    PackTable t{};
+    for (unsigned m = 0; m < 256; ++m) {
+        uint64_t s = 0;
+        unsigned n = 0;
+        for (unsigned i = 0; i < 8; ++i)
+            if (m & (1u << i)) s |= uint64_t(i) << (8 * n++);
+        // The rest repeat a byte of the block, never a zero: the text between
+        // the new length and the terminator must hold no zero, since the line
+        // walker finds its way on by the first zero byte.
+        for (unsigned j = n; j < 8; ++j) s |= uint64_t(7) << (8 * j);
+        t.shuffle[m] = s;
+        t.count[m] = uint8_t(n);
+    }
+    return t;
+}
+constexpr PackTable kPack = make_pack_table();
+
+inline uint32_t squeeze_tail(char* out, const char* in, char* start) {
+    for (;; ++in) {
+        char c = *in;
+        if (!c) break;
+        *out = c;
+        out += (c != ' ') & (c != '\t');
+    }
+    return uint32_t(out - start);
+}
+
+// Sixteen bytes a step: the kept bytes of each half are packed to the front
+// with one shuffle and stored at the output, which never runs ahead of the
+// input. Loads are aligned, so none crosses into a page past the string; the
+// block that holds the terminator is finished byte by byte so that nothing
+// after the terminator is written.
+__attribute__((target("ssse3"))) uint32_t squeeze_ssse3(char* s) {
+    char* out = s;
+    const char* in = s;
+    while (reinterpret_cast<uintptr_t>(in) & 15) {
+        char c = *in;
+        if (!c) return uint32_t(out - s);
+        *out = c;
+        out += (c != ' ') & (c != '\t');
+        ++in;
+    }
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), zero = _mm_setzero_si128();
+    const __m128i high = _mm_set_epi64x(0x0808080808080808LL, 0);
+    for (;; in += 16) {
+        __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(in));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero))) break;
+        unsigned drop = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab))));
+        if (!drop) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
+            out += 16;
+            continue;
+        }
+        unsigned keep = ~drop & 0xFFFFu, lo = keep & 0xFF, hi = keep >> 8;
+        __m128i control = _mm_add_epi8(_mm_set_epi64x(int64_t(kPack.shuffle[hi]), int64_t(kPack.shuffle[lo])), high);
+        __m128i packed = _mm_shuffle_epi8(x, control);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+        out += kPack.count[lo];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_si128(packed, 8));
+        out += kPack.count[hi];
+    }
+    return squeeze_tail(out, in, s);
+}
+
 }  // namespace
+
+uint32_t squeeze_blanks(char* s) {
+    if (have_ssse3()) return squeeze_ssse3(s);
+    return squeeze_tail(s, s, s);
+}
 
 size_t scan_strlen(const char* s) {
     if (have_sse2()) return strlen_sse2(s);

@@ -10,4 +10,9 @@ size_t scan_strlen(const char* s);
 // Address of the first byte equal to b within n bytes, or nullptr.
 const uint8_t* scan_byte(const void* p, size_t n, uint8_t b);
 
+// Removes every space and tab from the zero-terminated string s in place and
+// returns the new length. Nothing at or after the terminator is written, no
+// zero byte is written before it, and the string is not terminated again.
+uint32_t squeeze_blanks(char* s);
+
 }  // namespace vz

@@ -6,6 +6,7 @@
 
 #include "guard.h"
 #include "scan.h"
+#include "str_int.h"
 
 using vz::bad;
 using vz::guarded;
@@ -129,7 +130,23 @@ template <class C> uint32_t right_trim(const C* src, C* dst, uint32_t len) {
 
 // One pass over the string: each character is read, possibly dropped or
 // changed, and the kept ones are written back from the start.
+// EDIT_REMOVE_BLANKS alone, the line counter's case: every character is
+// stored and the output only advances past kept ones, so there is no branch
+// per character to mispredict.
+template <class C> uint32_t remove_blanks(C* s) {
+    if constexpr (sizeof(C) == 1) return vz::squeeze_blanks(s);
+    C* out = s;
+    for (const C* in = s;; ++in) {
+        C c = *in;
+        if (!c) break;
+        *out = c;
+        out += (c != C(' ')) & (c != C('\t'));
+    }
+    return uint32_t(out - s);
+}
+
 template <class C> uint32_t edit(C* s, uint32_t flags) {
+    if (flags == EDIT_REMOVE_BLANKS) return remove_blanks(s);
     using U = typename std::make_unsigned<C>::type;
     const bool wide = sizeof(C) > 1;
     C* out = s;
@@ -168,6 +185,8 @@ template <class C> uint32_t edit(C* s, uint32_t flags) {
 }
 
 }  // namespace
+
+uint32_t vz::edit_text(char* s, uint32_t flags) { return edit(s, flags); }
 
 /* ---- position helpers ---------------------------------------------------- */
 

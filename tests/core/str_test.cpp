@@ -295,6 +295,30 @@ TEST(Str, Edit) {
         uint32_t n = STR_EDIT(buf, c.flags);
         EXPECT_EQ(std::string(buf, n), c.want);
     }
+    // Removing blanks against a plain reference, at every start alignment and
+    // length, with the bytes after the terminator checked untouched.
+    uint32_t seed = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        char buf[96], want[96];
+        const int start = round % 16, len = (round * 7) % 70;
+        memset(buf, '#', sizeof buf);
+        for (int i = 0; i < len; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            static const char pick[] = "ab \t\xE9;*/c  \t";
+            buf[start + i] = pick[(seed >> 16) % (sizeof pick - 1)];
+        }
+        buf[start + len] = 0;
+        int n = 0;
+        for (int i = 0; i < len; ++i)
+            if (buf[start + i] != ' ' && buf[start + i] != '\t') want[n++] = buf[start + i];
+        char before[96];
+        memcpy(before, buf, sizeof buf);
+        ASSERT_EQ(STR_EDIT(buf + start, EDIT_REMOVE_BLANKS), uint32_t(n)) << round;
+        ASSERT_EQ(std::string(buf + start, n), std::string(want, n)) << round;
+        ASSERT_EQ(memcmp(buf + start + len, before + start + len, sizeof buf - start - len), 0) << round;
+        // No zero appears before the old terminator: line walkers rely on it.
+        ASSERT_EQ(strlen(buf + start), size_t(len)) << round;
+    }
     char keep[] = "abc";
     EXPECT_EQ(STR_EDIT(keep, 0), 0u);
     EXPECT_STREQ(keep, "abc");
