@@ -10,6 +10,7 @@
 #include <vezare/str.h>
 #include <string.h>
 
+#include "cvt_int.h"
 #include "guard.h"
 #include "scan.h"
 #include "strcvt.h"
@@ -53,25 +54,18 @@ size_t wide_length(const wchar_t* s) {
 int32_t counted_length(const wchar_t* s) { return int32_t(uint16_t(s[0])) - 1; }
 
 template <class C>
-C* hex_digits(C* out, uint32_t value, int digits) {
-    static const char hex[] = "0123456789ABCDEF";
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[i] = C(hex[value & 15]);
-    return out + digits;
-}
-
-template <class C>
 C* guid_text_t(C* out, const uint8_t* g, bool braces, bool tail_dash) {
     uint32_t d1 = uint32_t(g[0]) | uint32_t(g[1]) << 8 | uint32_t(g[2]) << 16 | uint32_t(g[3]) << 24;
     if (braces) *out++ = C('{');
-    out = hex_digits(out, d1, 8);
+    out = put_hex(out, d1, 8);
     *out++ = C('-');
-    out = hex_digits(out, uint32_t(g[4] | g[5] << 8), 4);
+    out = put_hex(out, uint32_t(g[4] | g[5] << 8), 4);
     *out++ = C('-');
-    out = hex_digits(out, uint32_t(g[6] | g[7] << 8), 4);
+    out = put_hex(out, uint32_t(g[6] | g[7] << 8), 4);
     *out++ = C('-');
     for (int i = 8; i < 16; ++i) {
         if (i == 10 && tail_dash) *out++ = C('-');
-        out = hex_digits(out, g[i], 2);
+        out = put_hex(out, g[i], 2);
     }
     if (braces) *out++ = C('}');
     return out;
