@@ -4,6 +4,7 @@
 // 64-bit division of a 32-bit processor.
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <type_traits>
 
@@ -33,20 +34,28 @@ inline unsigned dec_length(uint32_t v) {
     return n;
 }
 
+// Two digits from the pair table; 8-bit output takes them in one store.
+template <class C> inline void put_pair(C* p, unsigned v) {
+    if constexpr (sizeof(C) == 1) {
+        memcpy(p, kPairs.d + 2 * v, 2);
+    } else {
+        p[0] = C(kPairs.d[2 * v]);
+        p[1] = C(kPairs.d[2 * v + 1]);
+    }
+}
+
 // Writes v as exactly n digits ending at end (n is at least its length).
 template <class C> inline void put_digits_back(C* end, uint32_t v, unsigned n) {
     C* p = end;
     while (v >= 100) {
-        unsigned r = v % 100;
-        v /= 100;
+        unsigned q = v / 100;
         p -= 2;
-        p[0] = C(kPairs.d[2 * r]);
-        p[1] = C(kPairs.d[2 * r + 1]);
+        put_pair(p, v - q * 100);
+        v = q;
     }
     if (v >= 10) {
         p -= 2;
-        p[0] = C(kPairs.d[2 * v]);
-        p[1] = C(kPairs.d[2 * v + 1]);
+        put_pair(p, v);
     } else {
         *--p = C('0' + v);
     }
@@ -55,6 +64,11 @@ template <class C> inline void put_digits_back(C* end, uint32_t v, unsigned n) {
 
 template <class C> C* dec32(C* out, uint32_t v) {
     unsigned n = dec_length(v);
+    put_digits_back(out + n, v, n);
+    return out + n;
+}
+
+template <class C> C* dec_fixed(C* out, uint32_t v, unsigned n) {
     put_digits_back(out + n, v, n);
     return out + n;
 }
@@ -218,6 +232,8 @@ char* put_dec64u(char* out, uint64_t value) { return dec64u(out, value); }
 wchar_t* put_dec64u(wchar_t* out, uint64_t value) { return dec64u(out, value); }
 char* put_dec64(char* out, int64_t value) { return dec64(out, value); }
 wchar_t* put_dec64(wchar_t* out, int64_t value) { return dec64(out, value); }
+char* put_dec_fixed(char* out, uint32_t value, unsigned digits) { return dec_fixed(out, value, digits); }
+wchar_t* put_dec_fixed(wchar_t* out, uint32_t value, unsigned digits) { return dec_fixed(out, value, digits); }
 char* put_hex(char* out, uint64_t value, unsigned digits) { return hex(out, value, digits); }
 wchar_t* put_hex(wchar_t* out, uint64_t value, unsigned digits) { return hex(out, value, digits); }
 
