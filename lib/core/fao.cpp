@@ -14,6 +14,7 @@
 
 #include <type_traits>
 
+#include "cvt_int.h"
 #include "fao.h"
 #include "guard.h"
 #include "strcvt.h"
@@ -183,33 +184,28 @@ template <class S> uint32_t bounded_length(const S* s, uint32_t limit) {
 // "!U", "!S", "!Z", "!X" with their size letter.
 template <class C> uint32_t number(Fao<C>& f, int letter, int size) {
     char buf[48];  // 20 at most; room keeps the block copy path clear of the bounds check
-    uint32_t n;
+    char* end;
     if (size == 'Q') {
         const uint8_t* at;
         if (!addr_arg(f, at)) return VZ_E_PARAM;
         int64_t q;
         memcpy(&q, at, 8);
-        if (letter == 'X') {
-            vz::fao_hex(buf, uint32_t(uint64_t(q) >> 32), 8);
-            n = 8 + vz::fao_hex(buf + 8, uint32_t(q), 8);
-        } else {
-            n = vz::fao_dec64s(buf, q);
-        }
+        end = letter == 'X' ? vz::put_hex(buf, uint64_t(q), 16) : vz::put_dec64(buf, q);
     } else {
         const uint32_t bytes = size == 'B' ? 1 : size == 'W' ? 2 : 4;
         uint32_t v;
         if (!int_arg(f, bytes, v)) return VZ_E_PARAM;
         if (bytes < 4) v &= (1u << (8 * bytes)) - 1;
         if (letter == 'X') {
-            n = vz::fao_hex(buf, v, bytes * 2);
+            end = vz::put_hex(buf, v, bytes * 2);
         } else if (letter == 'S') {
             const uint32_t sign = 1u << (8 * bytes - 1);
-            int32_t s = int32_t((v ^ sign) - sign);  // sign-extend the low bytes
-            n = vz::fao_dec64s(buf, s);
+            end = vz::put_dec32s(buf, int32_t((v ^ sign) - sign));  // sign-extend the low bytes
         } else {
-            n = vz::fao_dec32(buf, v);
+            end = vz::put_dec32(buf, v);
         }
     }
+    const uint32_t n = uint32_t(end - buf);
     if (letter == 'Z')
         zero_filled(f, buf, n);
     else
