@@ -18,6 +18,7 @@
 #include "fao.h"
 #include "guard.h"
 #include "strcvt.h"
+#include "sys/ver_int.h"
 
 namespace vz {
 FaoDateWriter fao_date_writer = dtr::fao_date_text;
@@ -103,17 +104,9 @@ template <class C, class T> bool addr_arg(Fao<C>& f, const T*& at) {
     return true;
 }
 
+// The user's locale word, asked for once per call.
 template <class C> uint32_t locale_word(Fao<C>& f) {
-    if (!f.locale) {
-        LCID lcid = GetUserDefaultLCID();
-        DWORD cp = 0;
-        if (!GetLocaleInfoA(lcid, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTANSICODEPAGE, reinterpret_cast<LPSTR>(&cp),
-                            sizeof(cp)) &&
-            !GetLocaleInfoA(lcid, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTCODEPAGE, reinterpret_cast<LPSTR>(&cp),
-                            sizeof(cp)))
-            cp = 0;
-        f.locale = (uint32_t(cp) << 16) | (lcid & 0xFFFF);
-    }
+    if (!f.locale) f.locale = vz::locale_word_of(0);
     return f.locale;
 }
 
