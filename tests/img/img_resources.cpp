@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "../../lib/img/img_int.h"
+#include "img/img_int.h"
 #include "vztest.h"
 
 namespace {

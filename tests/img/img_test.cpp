@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "../../lib/img/img_int.h"
+#include "img/img_int.h"
 #include "vztest.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../lib/sys/ver_int.h"
+#include "sys/ver_int.h"
 #include "vztest.h"
 
 namespace {
