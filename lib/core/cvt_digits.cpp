@@ -91,22 +91,18 @@ template <class C> C* dec64u(C* out, uint64_t v) {
     return out;
 }
 
-template <class C> C* dec64(C* out, int64_t v) {
-    uint64_t mag = uint64_t(v);
+// "-" for a negative value, then the magnitude (exact for the most negative).
+template <class C, class S> C* dec_signed(C* out, S v) {
+    using U = std::make_unsigned_t<S>;
+    U mag = U(v);
     if (v < 0) {
         *out++ = C('-');
-        mag = 0 - mag;
+        mag = U(0) - mag;
     }
-    return dec64u(out, mag);
-}
-
-template <class C> C* dec32s(C* out, int32_t v) {
-    uint32_t mag = uint32_t(v);
-    if (v < 0) {
-        *out++ = C('-');
-        mag = 0 - mag;
-    }
-    return dec32(out, mag);
+    if constexpr (sizeof(S) == 8)
+        return dec64u(out, mag);
+    else
+        return dec32(out, mag);
 }
 
 template <class C> C* hex(C* out, uint64_t v, unsigned digits) {
@@ -226,12 +222,12 @@ namespace vz {
 
 char* put_dec32(char* out, uint32_t value) { return dec32(out, value); }
 wchar_t* put_dec32(wchar_t* out, uint32_t value) { return dec32(out, value); }
-char* put_dec32s(char* out, int32_t value) { return dec32s(out, value); }
-wchar_t* put_dec32s(wchar_t* out, int32_t value) { return dec32s(out, value); }
+char* put_dec32s(char* out, int32_t value) { return dec_signed(out, value); }
+wchar_t* put_dec32s(wchar_t* out, int32_t value) { return dec_signed(out, value); }
 char* put_dec64u(char* out, uint64_t value) { return dec64u(out, value); }
 wchar_t* put_dec64u(wchar_t* out, uint64_t value) { return dec64u(out, value); }
-char* put_dec64(char* out, int64_t value) { return dec64(out, value); }
-wchar_t* put_dec64(wchar_t* out, int64_t value) { return dec64(out, value); }
+char* put_dec64(char* out, int64_t value) { return dec_signed(out, value); }
+wchar_t* put_dec64(wchar_t* out, int64_t value) { return dec_signed(out, value); }
 char* put_dec_fixed(char* out, uint32_t value, unsigned digits) { return dec_fixed(out, value, digits); }
 wchar_t* put_dec_fixed(wchar_t* out, uint32_t value, unsigned digits) { return dec_fixed(out, value, digits); }
 char* put_hex(char* out, uint64_t value, unsigned digits) { return hex(out, value, digits); }
