@@ -74,12 +74,13 @@ void remove_tree_w(const std::wstring& dir) {
             std::wstring name = fd.cFileName;
             if (name == L"." || name == L"..") continue;
             std::wstring p = dir + L"\\" + name;
-            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            const DWORD attributes = fd.dwFileAttributes;
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 remove_tree_w(p);
                 continue;
             }
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-                SetFileAttributesW(p.c_str(), fd.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+            if (attributes & FILE_ATTRIBUTE_READONLY)
+                SetFileAttributesW(p.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
             if (!DeleteFileW(p.c_str())) RemoveDirectoryW(p.c_str());  // a directory link
         } while (FindNextFileW(h, &fd));
         FindClose(h);
