@@ -24,6 +24,18 @@ struct DigitPairs {
 constexpr DigitPairs kPairs;
 constexpr char kHex[] = "0123456789ABCDEF";
 
+// The two hexadecimal digits of every byte.
+struct HexPairs {
+    char d[512];
+    constexpr HexPairs() : d() {
+        for (int i = 0; i < 256; ++i) {
+            d[2 * i] = kHex[i >> 4];
+            d[2 * i + 1] = kHex[i & 15];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
 // Powers of ten that decide the length of a 32-bit decimal.
 constexpr uint32_t kPow10[] = {10u, 100u, 1000u, 10000u, 100000u, 1000000u,
                                10000000u, 100000000u, 1000000000u};
@@ -44,8 +56,8 @@ template <class C> inline void put_pair(C* p, unsigned v) {
     }
 }
 
-// Writes v as exactly n digits ending at end (n is at least its length).
-template <class C> inline void put_digits_back(C* end, uint32_t v, unsigned n) {
+// Writes the digits of v ending at end; returns where they start.
+template <class C> inline C* put_digits_back(C* end, uint32_t v) {
     C* p = end;
     while (v >= 100) {
         unsigned q = v / 100;
@@ -59,17 +71,19 @@ template <class C> inline void put_digits_back(C* end, uint32_t v, unsigned n) {
     } else {
         *--p = C('0' + v);
     }
-    while (p > end - n) *--p = C('0');
+    return p;
 }
 
 template <class C> C* dec32(C* out, uint32_t v) {
     unsigned n = dec_length(v);
-    put_digits_back(out + n, v, n);
+    put_digits_back(out + n, v);
     return out + n;
 }
 
+// Exactly n digits (n is at least the value's length): zeros in front.
 template <class C> C* dec_fixed(C* out, uint32_t v, unsigned n) {
-    put_digits_back(out + n, v, n);
+    C* p = put_digits_back(out + n, v);
+    while (p > out) *--p = C('0');
     return out + n;
 }
 
@@ -85,8 +99,7 @@ template <class C> C* dec64u(C* out, uint64_t v) {
     }
     out = dec32(out, uint32_t(v));
     while (k) {
-        put_digits_back(out + 8, chunks[--k], 8);
-        out += 8;
+        out = dec_fixed(out, chunks[--k], 8);
     }
     return out;
 }
@@ -105,15 +118,29 @@ template <class C, class S> C* dec_signed(C* out, S v) {
         return dec32(out, mag);
 }
 
+// Writes the low digits hexadecimal digits of v (at most 8) ending at end,
+// a byte at a time.
+template <class C> inline void hex_back(C* end, uint32_t v, unsigned digits) {
+    C* p = end;
+    for (unsigned k = digits / 2; k; --k, v >>= 8) {
+        p -= 2;
+        if constexpr (sizeof(C) == 1) {
+            memcpy(p, kHexPairs.d + 2 * (v & 255), 2);
+        } else {
+            p[0] = C(kHexPairs.d[2 * (v & 255)]);
+            p[1] = C(kHexPairs.d[2 * (v & 255) + 1]);
+        }
+    }
+    if (digits & 1) p[-1] = C(kHex[v & 15]);
+}
+
 template <class C> C* hex(C* out, uint64_t v, unsigned digits) {
     if (digits > 8) {
-        uint32_t hi = uint32_t(v >> 32);
-        for (unsigned i = digits - 8; i-- > 0; hi >>= 4) out[i] = C(kHex[hi & 15]);
+        hex_back(out + (digits - 8), uint32_t(v >> 32), digits - 8);
         out += digits - 8;
         digits = 8;
     }
-    uint32_t lo = uint32_t(v);
-    for (unsigned i = digits; i-- > 0; lo >>= 4) out[i] = C(kHex[lo & 15]);
+    hex_back(out + digits, uint32_t(v), digits);
     return out + digits;
 }
 
