@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "../lib/uni/uni_int.h"
+#include "uni/uni_int.h"
 #include "bench.h"
 
 namespace {

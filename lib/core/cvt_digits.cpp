@@ -4,6 +4,7 @@
 // 64-bit division of a 32-bit processor.
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <type_traits>
 
@@ -23,6 +24,18 @@ struct DigitPairs {
 constexpr DigitPairs kPairs;
 constexpr char kHex[] = "0123456789ABCDEF";
 
+// The two hexadecimal digits of every byte.
+struct HexPairs {
+    char d[512];
+    constexpr HexPairs() : d() {
+        for (int i = 0; i < 256; ++i) {
+            d[2 * i] = kHex[i >> 4];
+            d[2 * i + 1] = kHex[i & 15];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
 // Powers of ten that decide the length of a 32-bit decimal.
 constexpr uint32_t kPow10[] = {10u, 100u, 1000u, 10000u, 100000u, 1000000u,
                                10000000u, 100000000u, 1000000000u};
@@ -33,29 +46,44 @@ inline unsigned dec_length(uint32_t v) {
     return n;
 }
 
-// Writes v as exactly n digits ending at end (n is at least its length).
-template <class C> inline void put_digits_back(C* end, uint32_t v, unsigned n) {
+// Two digits from the pair table; 8-bit output takes them in one store.
+template <class C> inline void put_pair(C* p, unsigned v) {
+    if constexpr (sizeof(C) == 1) {
+        memcpy(p, kPairs.d + 2 * v, 2);
+    } else {
+        p[0] = C(kPairs.d[2 * v]);
+        p[1] = C(kPairs.d[2 * v + 1]);
+    }
+}
+
+// Writes the digits of v ending at end; returns where they start.
+template <class C> inline C* put_digits_back(C* end, uint32_t v) {
     C* p = end;
     while (v >= 100) {
-        unsigned r = v % 100;
-        v /= 100;
+        unsigned q = v / 100;
         p -= 2;
-        p[0] = C(kPairs.d[2 * r]);
-        p[1] = C(kPairs.d[2 * r + 1]);
+        put_pair(p, v - q * 100);
+        v = q;
     }
     if (v >= 10) {
         p -= 2;
-        p[0] = C(kPairs.d[2 * v]);
-        p[1] = C(kPairs.d[2 * v + 1]);
+        put_pair(p, v);
     } else {
         *--p = C('0' + v);
     }
-    while (p > end - n) *--p = C('0');
+    return p;
 }
 
 template <class C> C* dec32(C* out, uint32_t v) {
     unsigned n = dec_length(v);
-    put_digits_back(out + n, v, n);
+    put_digits_back(out + n, v);
+    return out + n;
+}
+
+// Exactly n digits (n is at least the value's length): zeros in front.
+template <class C> C* dec_fixed(C* out, uint32_t v, unsigned n) {
+    C* p = put_digits_back(out + n, v);
+    while (p > out) *--p = C('0');
     return out + n;
 }
 
@@ -71,39 +99,48 @@ template <class C> C* dec64u(C* out, uint64_t v) {
     }
     out = dec32(out, uint32_t(v));
     while (k) {
-        put_digits_back(out + 8, chunks[--k], 8);
-        out += 8;
+        out = dec_fixed(out, chunks[--k], 8);
     }
     return out;
 }
 
-template <class C> C* dec64(C* out, int64_t v) {
-    uint64_t mag = uint64_t(v);
+// "-" for a negative value, then the magnitude (exact for the most negative).
+template <class C, class S> C* dec_signed(C* out, S v) {
+    using U = std::make_unsigned_t<S>;
+    U mag = U(v);
     if (v < 0) {
         *out++ = C('-');
-        mag = 0 - mag;
+        mag = U(0) - mag;
     }
-    return dec64u(out, mag);
+    if constexpr (sizeof(S) == 8)
+        return dec64u(out, mag);
+    else
+        return dec32(out, mag);
 }
 
-template <class C> C* dec32s(C* out, int32_t v) {
-    uint32_t mag = uint32_t(v);
-    if (v < 0) {
-        *out++ = C('-');
-        mag = 0 - mag;
+// Writes the low digits hexadecimal digits of v (at most 8) ending at end,
+// a byte at a time.
+template <class C> inline void hex_back(C* end, uint32_t v, unsigned digits) {
+    C* p = end;
+    for (unsigned k = digits / 2; k; --k, v >>= 8) {
+        p -= 2;
+        if constexpr (sizeof(C) == 1) {
+            memcpy(p, kHexPairs.d + 2 * (v & 255), 2);
+        } else {
+            p[0] = C(kHexPairs.d[2 * (v & 255)]);
+            p[1] = C(kHexPairs.d[2 * (v & 255) + 1]);
+        }
     }
-    return dec32(out, mag);
+    if (digits & 1) p[-1] = C(kHex[v & 15]);
 }
 
 template <class C> C* hex(C* out, uint64_t v, unsigned digits) {
     if (digits > 8) {
-        uint32_t hi = uint32_t(v >> 32);
-        for (unsigned i = digits - 8; i-- > 0; hi >>= 4) out[i] = C(kHex[hi & 15]);
+        hex_back(out + (digits - 8), uint32_t(v >> 32), digits - 8);
         out += digits - 8;
         digits = 8;
     }
-    uint32_t lo = uint32_t(v);
-    for (unsigned i = digits; i-- > 0; lo >>= 4) out[i] = C(kHex[lo & 15]);
+    hex_back(out + digits, uint32_t(v), digits);
     return out + digits;
 }
 
@@ -212,12 +249,14 @@ namespace vz {
 
 char* put_dec32(char* out, uint32_t value) { return dec32(out, value); }
 wchar_t* put_dec32(wchar_t* out, uint32_t value) { return dec32(out, value); }
-char* put_dec32s(char* out, int32_t value) { return dec32s(out, value); }
-wchar_t* put_dec32s(wchar_t* out, int32_t value) { return dec32s(out, value); }
+char* put_dec32s(char* out, int32_t value) { return dec_signed(out, value); }
+wchar_t* put_dec32s(wchar_t* out, int32_t value) { return dec_signed(out, value); }
 char* put_dec64u(char* out, uint64_t value) { return dec64u(out, value); }
 wchar_t* put_dec64u(wchar_t* out, uint64_t value) { return dec64u(out, value); }
-char* put_dec64(char* out, int64_t value) { return dec64(out, value); }
-wchar_t* put_dec64(wchar_t* out, int64_t value) { return dec64(out, value); }
+char* put_dec64(char* out, int64_t value) { return dec_signed(out, value); }
+wchar_t* put_dec64(wchar_t* out, int64_t value) { return dec_signed(out, value); }
+char* put_dec_fixed(char* out, uint32_t value, unsigned digits) { return dec_fixed(out, value, digits); }
+wchar_t* put_dec_fixed(wchar_t* out, uint32_t value, unsigned digits) { return dec_fixed(out, value, digits); }
 char* put_hex(char* out, uint64_t value, unsigned digits) { return hex(out, value, digits); }
 wchar_t* put_hex(wchar_t* out, uint64_t value, unsigned digits) { return hex(out, value, digits); }
 

@@ -26,6 +26,10 @@ char*    put_dec64u(char* out, uint64_t value);
 wchar_t* put_dec64u(wchar_t* out, uint64_t value);
 char*    put_dec64(char* out, int64_t value);
 wchar_t* put_dec64(wchar_t* out, int64_t value);
+// Exactly digits decimal digits of value, leading zeros kept; digits is at
+// least the value's own length and at most 10.
+char*    put_dec_fixed(char* out, uint32_t value, unsigned digits);
+wchar_t* put_dec_fixed(wchar_t* out, uint32_t value, unsigned digits);
 // digits upper-case hexadecimal digits of value (leading zeros kept), 1 to 16.
 char*    put_hex(char* out, uint64_t value, unsigned digits);
 wchar_t* put_hex(wchar_t* out, uint64_t value, unsigned digits);

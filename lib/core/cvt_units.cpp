@@ -39,9 +39,7 @@ wchar_t* memory_size(wchar_t* out, uint32_t bytes) {
     out = vz::put_dec32(out, group[top]);
     if (top) {
         *out++ = L'.';
-        uint32_t hundredths = group[top - 1] * 100 / 1024;
-        *out++ = wchar_t(L'0' + hundredths / 10);
-        *out++ = wchar_t(L'0' + hundredths % 10);
+        out = vz::put_dec_fixed(out, group[top - 1] * 100 / 1024, 2);
         *out++ = kUnits[top - 1];
     }
     *out++ = L'B';

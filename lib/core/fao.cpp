@@ -14,9 +14,11 @@
 
 #include <type_traits>
 
+#include "cvt_int.h"
 #include "fao.h"
 #include "guard.h"
 #include "strcvt.h"
+#include "sys/ver_int.h"
 
 namespace vz {
 FaoDateWriter fao_date_writer = dtr::fao_date_text;
@@ -102,17 +104,9 @@ template <class C, class T> bool addr_arg(Fao<C>& f, const T*& at) {
     return true;
 }
 
+// The user's locale word, asked for once per call.
 template <class C> uint32_t locale_word(Fao<C>& f) {
-    if (!f.locale) {
-        LCID lcid = GetUserDefaultLCID();
-        DWORD cp = 0;
-        if (!GetLocaleInfoA(lcid, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTANSICODEPAGE, reinterpret_cast<LPSTR>(&cp),
-                            sizeof(cp)) &&
-            !GetLocaleInfoA(lcid, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTCODEPAGE, reinterpret_cast<LPSTR>(&cp),
-                            sizeof(cp)))
-            cp = 0;
-        f.locale = (uint32_t(cp) << 16) | (lcid & 0xFFFF);
-    }
+    if (!f.locale) f.locale = vz::locale_word_of(0);
     return f.locale;
 }
 
@@ -183,33 +177,28 @@ template <class S> uint32_t bounded_length(const S* s, uint32_t limit) {
 // "!U", "!S", "!Z", "!X" with their size letter.
 template <class C> uint32_t number(Fao<C>& f, int letter, int size) {
     char buf[48];  // 20 at most; room keeps the block copy path clear of the bounds check
-    uint32_t n;
+    char* end;
     if (size == 'Q') {
         const uint8_t* at;
         if (!addr_arg(f, at)) return VZ_E_PARAM;
         int64_t q;
         memcpy(&q, at, 8);
-        if (letter == 'X') {
-            vz::fao_hex(buf, uint32_t(uint64_t(q) >> 32), 8);
-            n = 8 + vz::fao_hex(buf + 8, uint32_t(q), 8);
-        } else {
-            n = vz::fao_dec64s(buf, q);
-        }
+        end = letter == 'X' ? vz::put_hex(buf, uint64_t(q), 16) : vz::put_dec64(buf, q);
     } else {
         const uint32_t bytes = size == 'B' ? 1 : size == 'W' ? 2 : 4;
         uint32_t v;
         if (!int_arg(f, bytes, v)) return VZ_E_PARAM;
         if (bytes < 4) v &= (1u << (8 * bytes)) - 1;
         if (letter == 'X') {
-            n = vz::fao_hex(buf, v, bytes * 2);
+            end = vz::put_hex(buf, v, bytes * 2);
         } else if (letter == 'S') {
             const uint32_t sign = 1u << (8 * bytes - 1);
-            int32_t s = int32_t((v ^ sign) - sign);  // sign-extend the low bytes
-            n = vz::fao_dec64s(buf, s);
+            end = vz::put_dec32s(buf, int32_t((v ^ sign) - sign));  // sign-extend the low bytes
         } else {
-            n = vz::fao_dec32(buf, v);
+            end = vz::put_dec32(buf, v);
         }
     }
+    const uint32_t n = uint32_t(end - buf);
     if (letter == 'Z')
         zero_filled(f, buf, n);
     else

@@ -32,13 +32,7 @@ namespace dtr {
 uint32_t fao_date_text(const FaoDate& date, char* out, uint32_t cap);
 }  // namespace dtr
 
-// ---- digits -------------------------------------------------------------
-// Decimal and hexadecimal digits as the formatter writes them; each returns
-// the number of characters written to out (at most 20).
-uint32_t fao_dec32(char* out, uint32_t v);
-uint32_t fao_dec64s(char* out, int64_t v);
-uint32_t fao_hex(char* out, uint32_t v, uint32_t digits);  // at most 8 digits
-
+// ---- real numbers -------------------------------------------------------
 // The text of a real number ("!RS", "!RD"): significant digits available (7
 // or 16) and the precision (0: as many as the significant digits allow).
 // Writes at most kFaoRealMax characters; returns how many.

@@ -1,62 +1,12 @@
-// The formatter's own number output: decimal and hexadecimal integers and
-// decimal reals, as 8-bit characters that the 16-bit formatter widens.
+// The formatter's real numbers in decimal, as 8-bit characters that the
+// 16-bit formatter widens. Integers use the shared digit writers (cvt_int.h).
 #include <string.h>
 
+#include "cvt_int.h"
 #include "fao.h"
 
 namespace vz {
 namespace {
-
-struct Pairs {
-    char d[200];
-};
-constexpr Pairs make_pairs() {
-    Pairs p{};
-    for (int i = 0; i < 100; ++i) {
-        p.d[2 * i] = char('0' + i / 10);
-        p.d[2 * i + 1] = char('0' + i % 10);
-    }
-    return p;
-}
-constexpr Pairs kPairs = make_pairs();
-
-uint32_t digits32(uint32_t v) {
-    uint32_t n = 1;
-    for (uint32_t limit = 10; n < 10 && v >= limit; limit *= 10) ++n;
-    return n;
-}
-
-// Writes the n digits of v ending at out + n, two at a time from the back.
-void fill_back32(char* out, uint32_t n, uint32_t v) {
-    char* p = out + n;
-    while (v >= 100) {
-        uint32_t q = v / 100, r = v - q * 100;
-        p -= 2;
-        memcpy(p, kPairs.d + 2 * r, 2);
-        v = q;
-    }
-    if (v >= 10) {
-        p -= 2;
-        memcpy(p, kPairs.d + 2 * v, 2);
-    } else {
-        *--p = char('0' + v);
-    }
-}
-
-uint32_t dec64u(char* out, uint64_t v) {
-    if (v >> 32 == 0) return fao_dec32(out, uint32_t(v));
-    // Split into a high part and nine low digits, twice at most, so that the
-    // divisions stay 32-bit after the first.
-    const uint32_t e9 = 1000000000u;
-    uint64_t hi = v / e9;
-    uint32_t lo = uint32_t(v - hi * e9);
-    uint32_t n = dec64u(out, hi);
-    fill_back32(out + n, 9, lo);
-    // fill_back32 stops at the value's own digits: pad the nine with zeros.
-    uint32_t used = digits32(lo);
-    memset(out + n, '0', 9 - used);
-    return n + 9;
-}
 
 // Digits of an integer too large for 64 bits: m * 2^e, in base 10^9 limbs.
 uint32_t dec_big(char* out, uint64_t m, int e) {
@@ -77,37 +27,12 @@ uint32_t dec_big(char* out, uint64_t m, int e) {
             carry /= 1000000000u;
         }
     }
-    uint32_t n = fao_dec32(out, limb[count - 1]);
-    for (uint32_t i = count - 1; i-- > 0;) {
-        uint32_t used = digits32(limb[i]);
-        memset(out + n, '0', 9 - used);
-        fill_back32(out + n, 9, limb[i]);
-        n += 9;
-    }
-    return n;
+    char* o = put_dec32(out, limb[count - 1]);
+    for (uint32_t i = count - 1; i-- > 0;) o = put_dec_fixed(o, limb[i], 9);
+    return uint32_t(o - out);
 }
 
 }  // namespace
-
-uint32_t fao_dec32(char* out, uint32_t v) {
-    uint32_t n = digits32(v);
-    fill_back32(out, n, v);
-    return n;
-}
-
-uint32_t fao_dec64s(char* out, int64_t v) {
-    if (v < 0) {
-        out[0] = '-';
-        return 1 + dec64u(out + 1, 0 - uint64_t(v));
-    }
-    return dec64u(out, uint64_t(v));
-}
-
-uint32_t fao_hex(char* out, uint32_t v, uint32_t digits) {
-    static const char hex[] = "0123456789ABCDEF";
-    for (uint32_t i = digits; i-- > 0; v >>= 4) out[i] = hex[v & 15];
-    return digits;
-}
 
 // A real as sign, integer digits and fraction digits. The rounding step is
 // done in double arithmetic (stored through volatile so that it rounds the
@@ -153,14 +78,14 @@ uint32_t fao_real(char* out, double v, uint32_t significant, int32_t precision) 
     uint32_t int_digits = 0;
     if (e >= 0) {
         if (e <= 11)
-            int_digits = dec64u(o, m << e);
+            int_digits = uint32_t(put_dec64u(o, m << e) - o);
         else
             int_digits = dec_big(o, m, e);
     } else {
         n = -e;
         uint64_t ip = n >= 64 ? 0 : m >> n;
         frac = n >= 64 ? m : m & ((uint64_t(1) << n) - 1);
-        if (ip) int_digits = dec64u(o, ip);
+        if (ip) int_digits = uint32_t(put_dec64u(o, ip) - o);
     }
     o += int_digits;
 

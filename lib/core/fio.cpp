@@ -19,9 +19,16 @@ HANDLE negated(uint32_t error) { return reinterpret_cast<HANDLE>(-intptr_t(error
 
 uint32_t status(BOOL ok) { return ok ? 0u : vz::last_error(); }
 
+// Opens or creates a file sharing read and write, under the fault frame: the
+// handle, or the negated error or fault code.
 HANDLE create(const char* path, uint32_t access, uint32_t disposition, uint32_t flags) {
-    HANDLE h = CreateFileA(path, access, kShareAll, nullptr, disposition, flags, nullptr);
-    return h == INVALID_HANDLE_VALUE ? negated(vz::last_error()) : h;
+    HANDLE h = negated(VZ_E_PARAM);
+    uint32_t fault = guarded([&] {
+        h = CreateFileA(path, access, kShareAll, nullptr, disposition, flags, nullptr);
+        if (h == INVALID_HANDLE_VALUE) h = negated(vz::last_error());
+        return 0u;
+    });
+    return fault ? negated(fault) : h;
 }
 
 // Attribute pairs: DOS-side bit, Win32-side bit. The archive bit is 0x20 on
@@ -90,13 +97,8 @@ uint32_t file_size(HANDLE file, uint64_t* size) {
  * The caller closes the handle with FIO_FCLOSE. */
 VZ_EXPORT HANDLE VZ_CALL FIO_FOPEN(const char* path, uint32_t access) {
     if (bad(path)) return negated(VZ_E_PARAM);
-    HANDLE h = negated(VZ_E_PARAM);
-    uint32_t fault = guarded([&] {
-        h = create(path, access, OPEN_EXISTING,
-                   FILE_FLAG_WRITE_THROUGH | FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL);
-        return 0u;
-    });
-    return fault ? negated(fault) : h;
+    return create(path, access, OPEN_EXISTING,
+                  FILE_FLAG_WRITE_THROUGH | FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL);
 }
 
 /* FIO_FCREATE: creates a file, or truncates an existing one, sharing read and
@@ -105,12 +107,7 @@ VZ_EXPORT HANDLE VZ_CALL FIO_FOPEN(const char* path, uint32_t access) {
  * Result: the handle, or the negated Win32 error. The caller closes it. */
 VZ_EXPORT HANDLE VZ_CALL FIO_FCREATE(const char* path, uint32_t access) {
     if (bad(path)) return negated(VZ_E_PARAM);
-    HANDLE h = negated(VZ_E_PARAM);
-    uint32_t fault = guarded([&] {
-        h = create(path, access, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL);
-        return 0u;
-    });
-    return fault ? negated(fault) : h;
+    return create(path, access, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL);
 }
 
 /* FIO_FCLOSE: closes a handle.

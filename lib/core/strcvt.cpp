@@ -10,6 +10,7 @@
 #include <vezare/str.h>
 #include <string.h>
 
+#include "cvt_int.h"
 #include "guard.h"
 #include "scan.h"
 #include "strcvt.h"
@@ -52,26 +53,26 @@ size_t wide_length(const wchar_t* s) {
 // counted string has that: even an empty one counts 1).
 int32_t counted_length(const wchar_t* s) { return int32_t(uint16_t(s[0])) - 1; }
 
-template <class C>
-C* hex_digits(C* out, uint32_t value, int digits) {
-    static const char hex[] = "0123456789ABCDEF";
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[i] = C(hex[value & 15]);
-    return out + digits;
+// Byte length of a BSTR: the 32-bit prefix before its first unit.
+uint32_t bstr_bytes(const wchar_t* bstr) {
+    uint32_t bytes;
+    memcpy(&bytes, reinterpret_cast<const uint8_t*>(bstr) - 4, 4);
+    return bytes;
 }
 
 template <class C>
 C* guid_text_t(C* out, const uint8_t* g, bool braces, bool tail_dash) {
     uint32_t d1 = uint32_t(g[0]) | uint32_t(g[1]) << 8 | uint32_t(g[2]) << 16 | uint32_t(g[3]) << 24;
     if (braces) *out++ = C('{');
-    out = hex_digits(out, d1, 8);
+    out = put_hex(out, d1, 8);
     *out++ = C('-');
-    out = hex_digits(out, uint32_t(g[4] | g[5] << 8), 4);
+    out = put_hex(out, uint32_t(g[4] | g[5] << 8), 4);
     *out++ = C('-');
-    out = hex_digits(out, uint32_t(g[6] | g[7] << 8), 4);
+    out = put_hex(out, uint32_t(g[6] | g[7] << 8), 4);
     *out++ = C('-');
     for (int i = 8; i < 16; ++i) {
         if (i == 10 && tail_dash) *out++ = C('-');
-        out = hex_digits(out, g[i], 2);
+        out = put_hex(out, g[i], 2);
     }
     if (braces) *out++ = C('}');
     return out;
@@ -283,8 +284,7 @@ VZ_EXPORT uint32_t VZ_CALL STR_ASCBSTR(const char* src, void* buffer, uint32_t s
 VZ_EXPORT uint32_t VZ_CALL STR_BSTRASC(const wchar_t* bstr, char* dst, uint32_t code_page) {
     if (bad(bstr) || bad(dst)) return 0;
     return guarded([&] {
-        uint32_t bytes;
-        memcpy(&bytes, reinterpret_cast<const uint8_t*>(bstr) - 4, 4);
+        uint32_t bytes = vz::bstr_bytes(bstr);
         uint32_t n = vz::narrow_bounded(code_page, 0, bstr, bytes / 2, dst, 255);
         dst[n] = 0;
         return n;
@@ -297,8 +297,7 @@ VZ_EXPORT uint32_t VZ_CALL STR_BSTRASC(const wchar_t* bstr, char* dst, uint32_t 
 VZ_EXPORT uint32_t VZ_CALL STR_BSTROLE(const wchar_t* bstr, wchar_t* dst) {
     if (bad(bstr) || bad(dst)) return VZ_E_PARAM;
     return guarded([&] {
-        uint32_t bytes;
-        memcpy(&bytes, reinterpret_cast<const uint8_t*>(bstr) - 4, 4);
+        uint32_t bytes = vz::bstr_bytes(bstr);
         memmove(dst, bstr, bytes & ~1u);
         dst[bytes / 2] = 0;
         return 0u;

@@ -10,6 +10,27 @@ using vz::guarded;
 
 namespace vz {
 
+namespace {
+
+uint32_t code_page_of(LCID locale) {
+    DWORD cp = 0;
+    if (GetLocaleInfoA(locale, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTANSICODEPAGE, reinterpret_cast<char*>(&cp),
+                       sizeof cp))
+        return cp;
+    if (GetLocaleInfoA(locale, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTCODEPAGE, reinterpret_cast<char*>(&cp),
+                       sizeof cp))
+        return cp;
+    return 0;
+}
+
+}  // namespace
+
+uint32_t locale_word_of(uint32_t locale) {
+    LCID id = locale & 0xFFFF;
+    if (id == 0 || !IsValidLocale(id, LCID_INSTALLED)) id = GetUserDefaultLCID();
+    return (code_page_of(id) << 16) | (id & 0xFFFF);
+}
+
 uint32_t os_code(uint32_t platform, uint32_t major, uint32_t minor) {
     if (platform == VER_PLATFORM_WIN32_WINDOWS) {
         if (minor == 0) return LIB_OS_WIN95;
@@ -126,17 +147,6 @@ uint32_t version_languages(HMODULE module, const uint32_t** translations) {
     return uint32_t(translation.end - translation.value) / 4;
 }
 
-uint32_t code_page_of(LCID locale) {
-    DWORD cp = 0;
-    if (GetLocaleInfoA(locale, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTANSICODEPAGE, reinterpret_cast<char*>(&cp),
-                       sizeof cp))
-        return cp;
-    if (GetLocaleInfoA(locale, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTCODEPAGE, reinterpret_cast<char*>(&cp),
-                       sizeof cp))
-        return cp;
-    return 0;
-}
-
 }  // namespace
 
 /* ---- locale and version information ------------------------------------------ */
@@ -147,11 +157,7 @@ uint32_t code_page_of(LCID locale) {
  * Result: the locale word, (ANSI code page << 16) | locale; the code page is
  *   the OEM one when the locale has no ANSI code page entry, 0 when neither
  *   can be read. */
-VZ_EXPORT uint32_t VZ_CALL LIB_GET_LNGID(uint32_t locale) {
-    LCID id = locale & 0xFFFF;
-    if (id == 0 || !IsValidLocale(id, LCID_INSTALLED)) id = GetUserDefaultLCID();
-    return (code_page_of(id) << 16) | (id & 0xFFFF);
-}
+VZ_EXPORT uint32_t VZ_CALL LIB_GET_LNGID(uint32_t locale) { return vz::locale_word_of(locale); }
 
 /* LIB_LNGID_CHARSET: the GDI character set of a locale word's code page.
  * Arguments: a locale word (the code page in the high 16 bits).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "classify.h"
+#include "vztest.h"
 
 namespace {
 
@@ -27,17 +28,12 @@ protected:
     std::string dir;
 
     void SetUp() override {
-        char tmp[MAX_PATH];
-        GetTempPathA(MAX_PATH, tmp);
-        dir = std::string(tmp) + "vzsrc_" + std::to_string(GetCurrentProcessId()) + "\\";
+        dir = vztest::temp_dir() + "vzsrc_" + std::to_string(GetCurrentProcessId()) + "\\";
         CreateDirectoryA(dir.c_str(), nullptr);
         src_options = 0;
         src_output = nullptr;
     }
-    void TearDown() override {
-        for (const auto& p : made) DeleteFileA(p.c_str());
-        RemoveDirectoryA(dir.c_str());
-    }
+    void TearDown() override { vztest::remove_tree(dir); }
 
     std::string Put(const std::string& name, const std::string& text) {
         std::string path = dir + name;
@@ -45,7 +41,6 @@ protected:
         DWORD n;
         WriteFile(h, text.data(), DWORD(text.size()), &n, nullptr);
         CloseHandle(h);
-        made.push_back(path);
         return path;
     }
 
@@ -64,8 +59,6 @@ protected:
             EXPECT_EQ(Count(language, cases[i].text), cases[i].want);
         }
     }
-
-    std::vector<std::string> made;
 };
 
 TEST_F(Classify, CFamily) {
@@ -156,7 +149,6 @@ TEST_F(Classify, FilesThatCannotBeLoadedCountWithNoLines) {
 TEST_F(Classify, DebugEchoesThePathFirst) {
     std::string out = dir + "echo.txt";
     HANDLE h = CreateFileA(out.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    made.push_back(out);
     src_output = h;
     src_options = SRC_DEBUG;
     SRC_COUNTER r = {};

@@ -73,26 +73,6 @@ void write_file(const std::string& path, const std::string& data) {
     CloseHandle(h);
 }
 
-// Removes a fixture tree without following links; long paths included.
-void remove_tree_w(const std::wstring& dir) {
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..") continue;
-            std::wstring p = dir + L"\\" + name;
-            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                remove_tree_w(p);
-            else if (!DeleteFileW(p.c_str()))
-                RemoveDirectoryW(p.c_str());
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryW(dir.c_str());
-}
-void remove_tree(const std::string& dir) { remove_tree_w(L"\\\\?\\" + std::wstring(dir.begin(), dir.end())); }
-
 // The fixture tree, made once for all cases:
 //   a.c      CR LF: code, comment, blank, block over two lines  -> 5 lines, 3 comments, 1 code
 //   b.cpp    LF only: "x", a block that closes on its line, "y;" -> 3, 1, 2
@@ -109,10 +89,8 @@ protected:
     static std::string root;
 
     static void SetUpTestSuite() {
-        char tmp[MAX_PATH];
-        GetTempPathA(MAX_PATH, tmp);
-        root = std::string(tmp) + "reduru_e2e_" + std::to_string(GetCurrentProcessId());
-        remove_tree(root);
+        root = vztest::temp_dir() + "reduru_e2e_" + std::to_string(GetCurrentProcessId());
+        vztest::remove_tree(root);
         CreateDirectoryA(root.c_str(), nullptr);
         write_file(root + "\\a.c", "int a;\r\n// c\r\n\r\n/* b\r\n*/\r\n");
         write_file(root + "\\b.cpp", "x\n/* one */\ny;\n");
@@ -130,7 +108,7 @@ protected:
         links = vztest::make_dir_link(root + "\\sub", root + "\\link") &&
                 vztest::make_dir_link(root, root + "\\loop");
     }
-    static void TearDownTestSuite() { remove_tree(root); }
+    static void TearDownTestSuite() { vztest::remove_tree(root); }
     static bool links;
 };
 std::string Reduru::root;

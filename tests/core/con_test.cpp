@@ -15,9 +15,8 @@ namespace {
 class Scratch {
 public:
     Scratch() {
-        char tmp[MAX_PATH], name[MAX_PATH];
-        GetTempPathA(MAX_PATH, tmp);
-        GetTempFileNameA(tmp, "vzc", 0, name);
+        char name[MAX_PATH];
+        GetTempFileNameA(vztest::temp_dir().c_str(), "vzc", 0, name);
         path_ = name;
         h_ = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
     }

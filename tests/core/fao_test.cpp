@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../lib/core/fao.h"
+#include "core/fao.h"
 #include "vztest.h"
 
 namespace {

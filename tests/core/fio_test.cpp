@@ -16,32 +16,13 @@ protected:
     std::string dir;
 
     void SetUp() override {
-        char tmp[MAX_PATH];
-        GetTempPathA(MAX_PATH, tmp);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::string(tmp) + "vzfio_" + std::to_string(GetCurrentProcessId()) + "_" + info->name();
-        RemoveTree(dir);
+        dir = vztest::temp_dir() + "vzfio_" + std::to_string(GetCurrentProcessId()) + "_" + info->name();
+        vztest::remove_tree(dir);
         ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << GetLastError();
         dir += "\\";
     }
-    void TearDown() override { RemoveTree(dir.substr(0, dir.size() - 1)); }
-
-    static void RemoveTree(const std::string& path) {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = fd.cFileName;
-                if (name == "." || name == "..") continue;
-                std::string full = path + "\\" + name;
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
-                else DeleteFileA(full.c_str());
-            } while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(path.c_str());
-    }
+    void TearDown() override { vztest::remove_tree(dir); }
 
     std::string Put(const std::string& name, const std::string& bytes) {
         std::string path = dir + name;

@@ -9,12 +9,13 @@
 #include <iterator>
 #include <vector>
 
-#include "../../lib/img/img_int.h"
+#include "img_bytes.h"
 #include "vztest.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using imgtest::Bytes;
+using imgtest::encode;
 
 enum Convention { kClearWhite, kClearBlack, kColourKey };
 
@@ -34,12 +35,6 @@ Bytes resource(HMODULE module, int id) {
     if (!r) return {};
     const auto* p = static_cast<const uint8_t*>(LockResource(LoadResource(module, r)));
     return p ? Bytes(p, p + SizeofResource(module, r)) : Bytes();
-}
-
-Bytes encode(const Bytes& pixels, uint32_t width, uint32_t height) {
-    Bytes out(vz::img::bmpc_bound(width * height));
-    out.resize(vz::img::bmpc_encode(pixels.data(), width, height, out.data()));
-    return out;
 }
 
 // Decodes a whole stream: header, records to the last byte.

@@ -7,12 +7,13 @@
 #include <random>
 #include <vector>
 
-#include "../../lib/img/img_int.h"
+#include "img_bytes.h"
 #include "vztest.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using imgtest::Bytes;
+using imgtest::encode;
 
 // The format's definition step by step: split into planes, mark each byte
 // that differs from its successor, smooth 0-stretches of one or two into
@@ -55,12 +56,6 @@ Bytes model_encode(const Bytes& pixels, uint32_t width, uint32_t height) {
             j += n;
         }
     }
-    return out;
-}
-
-Bytes encode(const Bytes& pixels, uint32_t width, uint32_t height) {
-    Bytes out(vz::img::bmpc_bound(width * height));
-    out.resize(vz::img::bmpc_encode(pixels.data(), width, height, out.data()));
     return out;
 }
 

@@ -58,6 +58,45 @@ std::vector<std::string> pe_export_names(const std::string& path) {
     return names;
 }
 
+std::string temp_dir() {
+    char path[MAX_PATH];
+    DWORD n = GetTempPathA(MAX_PATH, path);
+    return std::string(path, n);
+}
+
+namespace {
+
+void remove_tree_w(const std::wstring& dir) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring p = dir + L"\\" + name;
+            const DWORD attributes = fd.dwFileAttributes;
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                remove_tree_w(p);
+                continue;
+            }
+            if (attributes & FILE_ATTRIBUTE_READONLY)
+                SetFileAttributesW(p.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+            if (!DeleteFileW(p.c_str())) RemoveDirectoryW(p.c_str());  // a directory link
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(dir.c_str());
+}
+
+}  // namespace
+
+void remove_tree(const std::string& dir) {
+    std::string d = dir;
+    while (d.size() > 3 && (d.back() == '\\' || d.back() == '/')) d.pop_back();
+    remove_tree_w(L"\\\\?\\" + std::wstring(d.begin(), d.end()));
+}
+
 }  // namespace vztest
 
 namespace vztest {

@@ -19,6 +19,14 @@ bool under_wine();
 // Reads the names of a PE file's export table.
 std::vector<std::string> pe_export_names(const std::string& path);
 
+// The system's folder for temporary files, with a trailing backslash.
+std::string temp_dir();
+
+// Removes a scratch folder and everything in it, read-only files and long
+// paths included, without following directory links (a link is removed, not
+// what it points at). A trailing backslash is allowed.
+void remove_tree(const std::string& dir);
+
 }  // namespace vztest
 
 namespace vztest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../lib/sys/ver_int.h"
+#include "sys/ver_int.h"
 #include "vztest.h"
 
 namespace {
@@ -242,9 +242,7 @@ std::string fixture_resource() {
 class VerFixture : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        char dir[MAX_PATH];
-        GetTempPathA(MAX_PATH, dir);
-        path_ = std::string(dir) + "vz_ver_fixture.dll";
+        path_ = vztest::temp_dir() + "vz_ver_fixture.dll";
         ASSERT_TRUE(CopyFileA((vztest::build_dir() + "VEZARE.DLL").c_str(), path_.c_str(), FALSE));
         HANDLE u = BeginUpdateResourceA(path_.c_str(), FALSE);
         ASSERT_NE(u, nullptr);

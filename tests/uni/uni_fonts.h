@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../lib/uni/uni_int.h"
+#include "uni/uni_int.h"
 
 namespace unitest {
 

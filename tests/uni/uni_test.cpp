@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "../../lib/uni/uni_int.h"
+#include "uni/uni_int.h"
 #include "vztest.h"
 
 using namespace vz::uni;
