@@ -26,7 +26,13 @@ __attribute__((target("sse2"))) size_t strlen_sse2(const char* s) {
     unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128((const __m128i*)p), z))) >> (a & 15);
     if (m) return __builtin_ctz(m);
     p += 16;
-    // Two blocks a round until both are in the same 32-byte line.
+    // One more block to reach a 32-byte line: the two loads of a round must lie
+    // in the same line, so that neither crosses into a page past the string.
+    if (reinterpret_cast<uintptr_t>(p) & 16) {
+        m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128((const __m128i*)p), z)));
+        if (m) return size_t(p - s) + __builtin_ctz(m);
+        p += 16;
+    }
     for (;;) {
         __m128i x = _mm_load_si128((const __m128i*)p);
         __m128i y = _mm_load_si128((const __m128i*)(p + 16));
@@ -105,58 +111,74 @@ constexpr PackTable make_pack_table() {
 }
 constexpr PackTable kPack = make_pack_table();
 
-inline uint32_t squeeze_tail(char* out, const char* in, char* start) {
-    for (;; ++in) {
+uint32_t squeeze_plain(char* s) {
+    char* out = s;
+    for (const char* in = s;; ++in) {
         char c = *in;
         if (!c) break;
         *out = c;
         out += (c != ' ') & (c != '\t');
     }
-    return uint32_t(out - start);
+    return uint32_t(out - s);
 }
 
 // Sixteen bytes a step: the kept bytes of each half are packed to the front
 // with one shuffle and stored at the output, which never runs ahead of the
-// input. Loads are aligned, so none crosses into a page past the string; the
-// block that holds the terminator is finished byte by byte so that nothing
-// after the terminator is written.
+// input. A load never crosses into the next page (the rare block that would
+// is taken a byte at a time), so reading past the terminator is harmless.
+// The block that holds the terminator is packed in a register and only its
+// kept bytes are stored: nothing at or after the terminator is written.
 __attribute__((target("ssse3"))) uint32_t squeeze_ssse3(char* s) {
     char* out = s;
     const char* in = s;
-    while (reinterpret_cast<uintptr_t>(in) & 15) {
-        char c = *in;
-        if (!c) return uint32_t(out - s);
-        *out = c;
-        out += (c != ' ') & (c != '\t');
-        ++in;
-    }
     const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), zero = _mm_setzero_si128();
     const __m128i high = _mm_set_epi64x(0x0808080808080808LL, 0);
-    for (;; in += 16) {
-        __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(in));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero))) break;
-        unsigned drop = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab))));
-        if (!drop) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
-            out += 16;
+    for (;;) {
+        if ((reinterpret_cast<uintptr_t>(in) & 4095) > 4096 - 16) {
+            char c = *in++;
+            if (!c) break;
+            *out = c;
+            out += (c != ' ') & (c != '\t');
             continue;
         }
-        unsigned keep = ~drop & 0xFFFFu, lo = keep & 0xFF, hi = keep >> 8;
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        unsigned end = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)));
+        unsigned drop = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab))));
+        if (!drop && !end) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
+            out += 16;
+            in += 16;
+            continue;
+        }
+        unsigned keep = ~drop & 0xFFFFu;
+        if (end) keep &= (end & (0u - end)) - 1;  // only the bytes before the terminator
+        unsigned lo = keep & 0xFF, hi = keep >> 8;
         __m128i control = _mm_add_epi8(_mm_set_epi64x(int64_t(kPack.shuffle[hi]), int64_t(kPack.shuffle[lo])), high);
         __m128i packed = _mm_shuffle_epi8(x, control);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
-        out += kPack.count[lo];
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_si128(packed, 8));
-        out += kPack.count[hi];
+        if (!end) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+            out += kPack.count[lo];
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_si128(packed, 8));
+            out += kPack.count[hi];
+            in += 16;
+            continue;
+        }
+        alignas(16) char tmp[24];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(tmp), packed);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(tmp + kPack.count[lo]), _mm_srli_si128(packed, 8));
+        unsigned k = kPack.count[lo] + kPack.count[hi];
+        for (unsigned i = 0; i < k; ++i) out[i] = tmp[i];
+        out += k;
+        break;
     }
-    return squeeze_tail(out, in, s);
+    return uint32_t(out - s);
 }
 
 }  // namespace
 
 uint32_t squeeze_blanks(char* s) {
     if (have_ssse3()) return squeeze_ssse3(s);
-    return squeeze_tail(s, s, s);
+    return squeeze_plain(s);
 }
 
 size_t scan_strlen(const char* s) {

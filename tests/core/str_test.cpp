@@ -319,6 +319,19 @@ TEST(Str, Edit) {
         // No zero appears before the old terminator: line walkers rely on it.
         ASSERT_EQ(strlen(buf + start), size_t(len)) << round;
     }
+    // Strings that end right before a page that cannot be touched: the vector
+    // steps must not load across into it.
+    uint8_t* pages = static_cast<uint8_t*>(VirtualAlloc(nullptr, 8192, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    DWORD old;
+    ASSERT_TRUE(VirtualProtect(pages + 4096, 4096, PAGE_NOACCESS, &old));
+    for (int len = 0; len < 40; ++len) {
+        char* str = reinterpret_cast<char*>(pages + 4096 - len - 1);
+        for (int i = 0; i < len; ++i) str[i] = i % 3 ? 'k' : ' ';
+        str[len] = 0;
+        ASSERT_EQ(STR_EDIT(str, EDIT_REMOVE_BLANKS), uint32_t(len - (len + 2) / 3)) << len;
+        ASSERT_EQ(STR_STRLEN(str), uint32_t(len)) << len;
+    }
+    VirtualFree(pages, 0, MEM_RELEASE);
     char keep[] = "abc";
     EXPECT_EQ(STR_EDIT(keep, 0), 0u);
     EXPECT_STREQ(keep, "abc");
