@@ -35,26 +35,39 @@ echo "tree: $tree"
 echo "files: $files, bytes: $bytes"
 xargs -0 cat < "$list" > /dev/null   # warm the page cache
 
-"$build/wine-run" "$build/REDURU.EXE" >/dev/null 2>&1 || true   # warm Wine
+# Every tool runs on one processor. Under Wine each file the counter opens is
+# a round trip to the wineserver process; on a virtual machine whose idle
+# processors sleep, a round trip between two processors costs a wake-up that a
+# real Windows system call never pays. The server is pinned beside the
+# counter for the measurement, and the unpinned time is shown as well.
+one=(taskset -c 0)
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+wineserver -k 2>/dev/null || true
+"${one[@]}" wineserver -p
+"${one[@]}" "$build/wine-run" "$build/REDURU.EXE" >/dev/null 2>&1 || true   # warm Wine
+trap 'rm -f "$list"; wineserver -k 2>/dev/null || true' EXIT
 
 secs() { local t0 t1; t0=$(date +%s.%N); "$@" > "$out"; t1=$(date +%s.%N); echo "$t1 - $t0" | bc; }
 out=$(mktemp)
 win=$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all winepath -w "$tree")
-t_reduru=$(secs "$build/wine-run" "$build/REDURU.EXE" /S /C "$win\\*.*")
+t_reduru=$(secs "${one[@]}" "$build/wine-run" "$build/REDURU.EXE" /S /C "$win\\*.*")
 reduru_out=$(cat "$out")
 r_lines=$(echo "$reduru_out" | awk -F': ' '/^\tLines:/ {s += $2} END {print s+0}')
 r_files=$(echo "$reduru_out" | awk -F': ' '/^(C\/CPP|H) files:/ {s += $2} END {print s+0}')
 r_comments=$(echo "$reduru_out" | awk -F': ' '/^\tComments:/ {s += $2} END {print s+0}')
 r_code=$(echo "$reduru_out" | awk -F': ' '/^\tCode:/ {s += $2} END {print s+0}')
 
-t_cat=$(secs sh -c "xargs -0 cat < '$list' > /dev/null")
-t_wc=$(secs sh -c "xargs -0 cat < '$list' | wc -l")
+t_cat=$(secs "${one[@]}" sh -c "xargs -0 cat < '$list' > /dev/null")
+t_wc=$(secs "${one[@]}" sh -c "xargs -0 cat < '$list' | wc -l")
 wc_lines=$(cat "$out")
-t_sloc=$(secs sh -c "cd '$tree' && xargs -0 sloccount --duplicates --wide --details < '$list' 2>/dev/null")
+t_sloc=$(secs "${one[@]}" sh -c "cd '$tree' && xargs -0 sloccount --duplicates --wide --details < '$list' 2>/dev/null")
 sloc_lines=$(awk -F'\t' '$2 == "ansic" || $2 == "cpp" {s += $1} END {print s+0}' "$out")
-t_cloc=$(secs cloc --list-file=<(tr '\0' '\n' < "$list") --skip-uniqueness --follow-links --quiet --csv)
+t_cloc=$(secs "${one[@]}" cloc --list-file=<(tr '\0' '\n' < "$list") --skip-uniqueness --follow-links --quiet --csv)
 cloc_row=$(grep -E '^[0-9]+,SUM,' "$out" || true)
 cloc_total=$(echo "$cloc_row" | awk -F, '{print $3 + $4 + $5}')
+wineserver -k 2>/dev/null || true
+"$here/scripts/wineprefix" "$build/wineprefix" >/dev/null
+t_free=$(secs "$build/wine-run" "$build/REDURU.EXE" /S /C "$win\\*.*")
 rm -f "$out"
 
 printf '\n%-10s %12s %12s %12s %12s %10s %8s\n' tool files lines comments code seconds ratio
@@ -65,3 +78,4 @@ row "wc -l" "$files" "$wc_lines" - - "$t_wc"
 row sloccount - "$sloc_lines(sloc)" - - "$t_sloc"
 row cloc "$(echo "$cloc_row" | cut -d, -f1)" "$cloc_total" "$(echo "$cloc_row" | cut -d, -f4)" "$(echo "$cloc_row" | cut -d, -f5)" "$t_cloc"
 echo "(ratio: the tool's time / REDURU's time; above 1 means REDURU is faster)"
+printf 'REDURU with the wineserver free to run on the other processor: %.2f s\n' "$t_free"
