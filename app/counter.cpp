@@ -77,6 +77,40 @@ bool join(char* out, const char* head, uint32_t n, const char* tail) {
 
 void enum_dir(Run* run, const char* prefix, uint32_t prefix_len);
 
+// Whether an upper-cased file name is one of the reserved device names (with
+// any extension): opened as it stands, "AUX.H" would be the AUX device, not
+// the file.
+bool device_name(const char* upper) {
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+    uint32_t n = 0;
+    while (upper[n] && upper[n] != '.') ++n;
+    if (n == 3) {
+        for (const char* d : kDevices)
+            if (upper[0] == d[0] && upper[1] == d[1] && upper[2] == d[2]) return true;
+    } else if (n == 4 && upper[3] >= '1' && upper[3] <= '9') {
+        return (upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') ||
+               (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T');
+    }
+    return false;
+}
+
+// The path that opens the file itself when its name is a device name: the
+// full path of its folder behind "\\?\", which turns off the device names.
+bool literal_path(char* out, const Walk* walk, const char* name) {
+    char folder[MAX_PATH];
+    if (!join(folder, walk->prefix_len ? walk->prefix : ".", walk->prefix_len ? walk->prefix_len : 1, ""))
+        return false;
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(folder, MAX_PATH, full, nullptr);
+    if (n == 0 || n + 6 > MAX_PATH) return false;
+    if (full[n - 1] != '\\') {
+        full[n++] = '\\';
+        full[n] = 0;
+    }
+    char with_prefix[MAX_PATH];
+    return join(with_prefix, "\\\\?\\", 4, full) && join(out, with_prefix, STR_STRLEN(with_prefix), name);
+}
+
 int32_t VZ_CALL file_callback(WIN32_FIND_DATAA* entry, void* context) {
     const Walk* walk = static_cast<const Walk*>(context);
     const char* name = entry->cFileName;
@@ -108,6 +142,7 @@ int32_t VZ_CALL file_callback(WIN32_FIND_DATAA* entry, void* context) {
         char path[MAX_PATH], shown[MAX_PATH];
         if (!join(path, walk->prefix, walk->prefix_len, name) || !join(shown, walk->prefix, walk->prefix_len, upper))
             return 0;
+        if (device_name(upper) && !literal_path(path, walk, name)) return 0;
         src_count_file(e.language, path, shown, &walk->run->records[e.record]);
         return 0;
     }

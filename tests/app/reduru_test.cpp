@@ -187,6 +187,24 @@ TEST_F(Reduru, MatchWithoutBackslashSearchesTheCurrentDirectory) {
     EXPECT_EQ(r.out, std::string(kBanner) + c_report({1, 1, 0, 1}, {1, 1, 1, 0}));
 }
 
+TEST_F(Reduru, FilesNamedLikeDevicesAreCountedAsFiles) {
+    // "aux.h" and "com1.c" opened as they stand would be the devices AUX and
+    // COM1; the counter opens the files themselves.
+    std::string dir = root + "\\dev";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    for (const char* name : {"aux.h", "com1.c", "nul.c"}) {
+        std::string path = "\\\\?\\" + dir + "\\" + name;
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << name << " " << GetLastError();
+        DWORD n;
+        WriteFile(h, "int x;\r\n// y\r\n", 14, &n, nullptr);
+        CloseHandle(h);
+    }
+    Result r = run("/C " + dir + "\\*.*", root);
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out, std::string(kBanner) + c_report({2, 4, 2, 2}, {1, 2, 1, 1}));
+}
+
 TEST_F(Reduru, UnreadableFileCountsAsAFileWithNoLines) {
     std::string dir = root + "\\locked";
     CreateDirectoryA(dir.c_str(), nullptr);
