@@ -167,7 +167,22 @@ __attribute__((target("ssse3"))) uint32_t squeeze_ssse3(char* s) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(tmp), packed);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(tmp + kPack.count[lo]), _mm_srli_si128(packed, 8));
         unsigned k = kPack.count[lo] + kPack.count[hi];
-        for (unsigned i = 0; i < k; ++i) out[i] = tmp[i];
+        // k bytes with two overlapping moves at most, all inside [out, out + k).
+        if (k >= 8) {
+            uint64_t a, b;
+            memcpy(&a, tmp, 8);
+            memcpy(&b, tmp + k - 8, 8);
+            memcpy(out, &a, 8);
+            memcpy(out + k - 8, &b, 8);
+        } else if (k >= 4) {
+            uint32_t a, b;
+            memcpy(&a, tmp, 4);
+            memcpy(&b, tmp + k - 4, 4);
+            memcpy(out, &a, 4);
+            memcpy(out + k - 4, &b, 4);
+        } else {
+            for (unsigned i = 0; i < k; ++i) out[i] = tmp[i];
+        }
         out += k;
         break;
     }
