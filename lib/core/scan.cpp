@@ -7,17 +7,28 @@
 #include <tmmintrin.h>
 #include <cpuid.h>
 #include <string.h>
-#include <windows.h>
 
 namespace vz {
 namespace {
 
-bool have_sse2() {
-    static volatile int known = -1;  // constant-initialised: no start-up code
+// The vector extensions the scans use, asked of the processor once.
+enum : int { CPU_SSE2 = 1, CPU_SSSE3 = 2, CPU_KNOWN = 0x100 };
+int cpu_features() {
+    static volatile int known = 0;  // constant-initialised: no start-up code
     int k = known;
-    if (k < 0) known = k = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) ? 1 : 0;
-    return k != 0;
+    if (!k) {
+        unsigned a, b, c, d;
+        k = CPU_KNOWN;
+        if (__get_cpuid(1, &a, &b, &c, &d)) {
+            if (d & bit_SSE2) k |= CPU_SSE2;
+            if (c & bit_SSSE3) k |= CPU_SSSE3;
+        }
+        known = k;
+    }
+    return k;
 }
+bool have_sse2() { return cpu_features() & CPU_SSE2; }
+bool have_ssse3() { return cpu_features() & CPU_SSSE3; }
 
 __attribute__((target("sse2"))) size_t strlen_sse2(const char* s) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(s);
@@ -75,16 +86,6 @@ __attribute__((target("sse2"))) const uint8_t* memchr_sse2(const uint8_t* s, siz
         }
     }
     return nullptr;
-}
-
-bool have_ssse3() {
-    static volatile int known = -1;
-    int k = known;
-    if (k < 0) {
-        unsigned a, b, c, d;
-        known = k = (__get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSSE3)) ? 1 : 0;
-    }
-    return k != 0;
 }
 
 // Shuffle controls that pack the bytes of an 8-byte half whose bits are set

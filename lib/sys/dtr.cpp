@@ -2,6 +2,7 @@
 // C seconds pair. The texts of a locale are in dtr_text.cpp.
 #include <vezare/dtr.h>
 
+#include "core/cvt_int.h"
 #include "dtr_picture.h"
 
 using vz::bad;
@@ -116,11 +117,8 @@ bool move_days(SYSTEMTIME* st, int32_t days) {
     return true;
 }
 
-template <class C> void two_digits(uint32_t value, C* out) {
-    value %= 100;
-    out[0] = C('0' + value / 10);
-    out[1] = C('0' + value % 10);
-}
+// The last two decimal digits of value.
+template <class C> void two_digits(uint32_t value, C* out) { vz::put_dec_fixed(out, value % 100, 2); }
 
 template <class C> void ymd_digits(const SYSTEMTIME& st, C* out) {
     two_digits(uint32_t((int32_t(st.wYear) - 1900) % 100 + 100), out);

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "../../lib/sys/dtr_picture.h"
+#include "sys/dtr_picture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "../../lib/sys/dtr_picture.h"
+#include "sys/dtr_picture.h"
 #include "vztest.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../lib/sys/dtr_picture.h"
+#include "sys/dtr_picture.h"
 #include "vztest.h"
 
 namespace {
