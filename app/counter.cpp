@@ -97,18 +97,15 @@ bool device_name(const char* upper) {
 // The path that opens the file itself when its name is a device name: the
 // full path of its folder behind "\\?\", which turns off the device names.
 bool literal_path(char* out, const Walk* walk, const char* name) {
-    char folder[MAX_PATH];
-    if (!join(folder, walk->prefix_len ? walk->prefix : ".", walk->prefix_len ? walk->prefix_len : 1, ""))
-        return false;
     char full[MAX_PATH];
-    DWORD n = GetFullPathNameA(folder, MAX_PATH, full, nullptr);
-    if (n == 0 || n + 6 > MAX_PATH) return false;
+    DWORD n = GetFullPathNameA(walk->prefix_len ? walk->prefix : ".", MAX_PATH, full, nullptr);
+    if (n == 0 || n + 2 > MAX_PATH) return false;
     if (full[n - 1] != '\\') {
         full[n++] = '\\';
         full[n] = 0;
     }
-    char with_prefix[MAX_PATH];
-    return join(with_prefix, "\\\\?\\", 4, full) && join(out, with_prefix, STR_STRLEN(with_prefix), name);
+    char folder[MAX_PATH];
+    return join(folder, "\\\\?\\", 4, full) && join(out, folder, n + 4, name);
 }
 
 int32_t VZ_CALL file_callback(WIN32_FIND_DATAA* entry, void* context) {

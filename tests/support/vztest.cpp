@@ -66,6 +66,45 @@ std::string temp_dir() {
 
 namespace {
 
+// The Unix path of a Windows path, through Wine's own kernel32 export.
+std::string unix_path(const std::string& path) {
+    using Fn = char*(WINAPI*)(LPCWSTR);
+    auto fn = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!fn) return {};
+    std::wstring w(path.begin(), path.end());
+    char* u = fn(w.c_str());
+    if (!u) return {};
+    std::string s(u);
+    HeapFree(GetProcessHeap(), 0, u);
+    return s;
+}
+
+// Starts a Unix program under Wine (Wine runs Unix programs directly), then
+// waits until done() holds: the handle of a Unix process does not wait for
+// its end. False when it cannot start or done() never holds.
+template <class Done> bool run_unix(const char* program, std::string args, Done done) {
+    std::string cmd = std::string(program) + " " + args;
+    std::string exe = std::string("Z:") + program;
+    for (char& c : exe)
+        if (c == '/') c = '\\';
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    for (int i = 0; i < 200; ++i) {
+        if (done()) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
 void remove_tree_w(const std::wstring& dir) {
     WIN32_FIND_DATAW fd;
     HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
@@ -95,53 +134,28 @@ void remove_tree(const std::string& dir) {
     std::string d = dir;
     while (d.size() > 3 && (d.back() == '\\' || d.back() == '/')) d.pop_back();
     remove_tree_w(L"\\\\?\\" + std::wstring(d.begin(), d.end()));
+    // Wine removes no link made on the Unix side; rm does, without following it.
+    auto gone = [&] { return GetFileAttributesA(d.c_str()) == INVALID_FILE_ATTRIBUTES; };
+    if (!gone() && under_wine()) {
+        std::string u = unix_path(d);
+        if (!u.empty()) run_unix("/bin/rm", "-rf " + quoted(u), gone);
+    }
 }
 
 }  // namespace vztest
 
 namespace vztest {
 
-namespace {
-
-// The Unix path of a Windows path, through Wine's own kernel32 export.
-std::string unix_path(const std::string& path) {
-    using Fn = char*(WINAPI*)(LPCWSTR);
-    auto fn = reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!fn) return {};
-    std::wstring w(path.begin(), path.end());
-    char* u = fn(w.c_str());
-    if (!u) return {};
-    std::string s(u);
-    HeapFree(GetProcessHeap(), 0, u);
-    return s;
-}
-
-}  // namespace
-
 bool make_dir_link(const std::string& target, const std::string& link) {
     if (!under_wine()) return CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
-    // Wine's own CreateSymbolicLink makes nothing; Wine starts Unix programs
-    // directly, so /bin/ln makes the link.
+    // Wine's own CreateSymbolicLink makes nothing: /bin/ln makes the link.
     std::string from = unix_path(target);
     size_t slash = link.find_last_of('\\');
     std::string to = unix_path(link.substr(0, slash)) + "/" + link.substr(slash + 1);
     if (from.empty() || to.size() <= link.size() - slash) return false;
-    std::string cmd = "/bin/ln -s \"" + from + "\" \"" + to + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi;
-    if (!CreateProcessA("Z:\\bin\\ln", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    WaitForSingleObject(pi.hProcess, 10000);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    // A Unix process's handle does not wait for its end: wait for the link.
-    for (int i = 0; i < 200; ++i) {
-        if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        Sleep(25);
-    }
-    return false;
+    // -n replaces a link left from an earlier run instead of linking inside it.
+    return run_unix("/bin/ln", "-sfn " + quoted(from) + " " + quoted(to),
+                    [&] { return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
 }  // namespace vztest
