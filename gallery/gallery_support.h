@@ -1,0 +1,28 @@
+// Helpers shared by the gallery programs: a 32-bit top-down DIB section to
+// draw on, and saving it as a BMP file in the output folder.
+#pragma once
+#include <windows.h>
+#include <stdint.h>
+
+namespace vzg {
+
+struct Canvas {
+    HDC      dc;      // memory DC with the section selected
+    HBITMAP  bitmap;  // 32-bit DIB section, rows top-down
+    HGDIOBJ  old;     // the DC's bitmap before ours
+    uint32_t* bits;   // width x height pixels, 0xAARRGGBB
+    int      width, height;
+};
+
+// A canvas filled with `background` (0x00BBGGRR); false when GDI refuses.
+bool canvas_open(Canvas* c, int width, int height, COLORREF background);
+void canvas_close(Canvas* c);
+
+// Writes the canvas as <folder>\<name>.bmp (32 bits, alpha kept); `folder` is
+// the program's first argument. False on any failure.
+bool canvas_save(const Canvas* c, const char* folder, const char* name);
+
+// Draws a caption in the system's GUI font at (x, y), in black.
+void label(Canvas* c, int x, int y, const char* text);
+
+}  // namespace vzg
