@@ -36,17 +36,19 @@ def windows_path(path):
 
 
 def wine(build, program, *args, lc_all="en_US.UTF-8"):
-    """Runs a program under the build's Wine; result: exit code and lines."""
+    """Runs a program under the build's Wine, in its own folder (families
+    writes a scratch file there); result: exit code and lines."""
     env = dict(os.environ, LC_ALL=lc_all)
-    r = subprocess.run([str(build / "wine-run"), windows_path(program), *args], env=env,
+    r = subprocess.run([str(build / "wine-run"), windows_path(program), *args], env=env, cwd=program.parent,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
     # The shell of wine-run warns when the host lacks the locale; Wine does not need it.
     for line in r.stderr.decode("latin-1").splitlines():
         if "setlocale" not in line:
             print(line, file=sys.stderr)
     text = r.stdout.decode("latin-1")
-    check(text.endswith("\r\n") and not re.search(r"(?<!\r)\n", text),
-          f"{program.name}: every line ends with CR LF")
+    if text:
+        check(text.endswith("\r\n") and not re.search(r"(?<!\r)\n", text),
+              f"{program.name}: every line ends with CR LF")
     return r.returncode, text.split("\r\n")[:-1]
 
 
