@@ -9,6 +9,7 @@ cross toolchain, and runs its programs under Wine, checking their output.
 Usage: install_test.py CMAKE BUILD-DIR SOURCE-DIR TOOLCHAIN-FILE
 """
 import json
+from datetime import datetime
 import os
 import re
 import shutil
@@ -127,7 +128,7 @@ def main():
         path = fixture / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(content)
-        stamp = int(subprocess.check_output(["date", "-u", "-d", f"{day} 12:00", "+%s"]))
+        stamp = datetime.fromisoformat(f"{day}T12:00:00+00:00").timestamp()
         os.utime(path, (stamp, stamp))
     # The short date of each locale, day and month with or without a leading zero.
     dates = {"en_US.UTF-8": {"2024-03-05": r"3/5/2024", "2023-12-31": r"12/31/2023"},
