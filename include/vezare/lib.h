@@ -157,4 +157,20 @@ VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_RESTORE(LIB_DCTX* record);
 VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_BITMAP(HGDIOBJ object);
 VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_FONT(HGDIOBJ object);
 
+/* ---- printing -------------------------------------------------------------- */
+/* Prints a text file (8-bit in the ANSI code page, or UTF-16 with its
+ * byte-order mark) on a printer chosen in the print dialog (printer: a name
+ * to preselect, or 0). Each page holds up to lines lines of at most columns
+ * characters of the font made from the template at points (0: its own
+ * height); longer lines are cut. CR LF, CR or LF end a line, a form feed also
+ * the page. The cancel flag (or 0) is read before every line; another thread
+ * may set it. Result: 0; 87 for a refused argument; the error of
+ * FIO_FILELOAD; the common-dialog error, 1223 when the user cancels the
+ * dialog; 0xFFFFFFFF when a document cannot be started; the last error when a
+ * page or document cannot be ended; the job identifier when the flag stopped
+ * the job (the document is aborted). */
+VZ_EXPORT uint32_t VZ_CALL LIB_PRINT_TEXT_FILE(const char* file, const char* printer, uint32_t points,
+                                               const LOGFONTA* font, uint32_t columns, uint32_t lines,
+                                               const volatile uint32_t* cancel);
+
 #endif
