@@ -101,6 +101,7 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new PrintEnvironment);
 LOGFONTA mono() {
     LOGFONTA lf = {};
     strcpy(lf.lfFaceName, "Courier New");
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     return lf;
 }
 
