@@ -71,7 +71,8 @@ TEST(HtmAsc2Html, EveryByteValue) {
 }
 
 // The output stops at its terminator: a destination that ends right after
-// it (at the edge of an unwritable page) holds the longest possible output.
+// it (at the edge of an unwritable page) holds the longest possible output,
+// and one a byte shorter ends the call at the edge.
 TEST(HtmAsc2Html, WritesNothingPastTheTerminator) {
     SYSTEM_INFO si;
     GetSystemInfo(&si);
@@ -88,6 +89,12 @@ TEST(HtmAsc2Html, WritesNothingPastTheTerminator) {
     for (size_t i = 0; i < text.size(); ++i) expected += "&eacute";
     EXPECT_EQ(std::string(out), expected);
     EXPECT_EQ(out[-1], '\x55');
+
+    // A destination one byte short: the write of the terminator faults and
+    // the call ends without taking the process with it.
+    out += 1;
+    HTM_ASC2HTML(text.c_str(), out);
+    EXPECT_EQ(std::string(out, expected.size()), expected);
 
     // A sentinel after a shorter output is left alone.
     char small[16];
