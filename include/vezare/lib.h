@@ -161,8 +161,8 @@ VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_FONT(HGDIOBJ object);
 /* Prints a text file (8-bit in the ANSI code page, or UTF-16 with its
  * byte-order mark) on a printer chosen in the print dialog (printer: a name
  * to preselect, or 0). Each page holds up to lines lines of at most columns
- * characters of the font made from the template at points (0: its own
- * height); longer lines are cut. CR LF, CR or LF end a line, a form feed also
+ * characters (both 1 to 65536) of the font made from the template at points
+ * (0: its own height); longer lines are cut. CR LF, CR or LF end a line, a form feed also
  * the page. The cancel flag (or 0) is read before every line; another thread
  * may set it. Result: 0; 87 for a refused argument; the error of
  * FIO_FILELOAD; the common-dialog error, 1223 when the user cancels the
