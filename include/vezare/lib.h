@@ -116,4 +116,61 @@ VZ_EXPORT int32_t  VZ_CALL LIB_PARSE_TOKEN(const char* text, int32_t* numbers, c
  * unit: characters + 1, then the characters and a zero unit). */
 VZ_EXPORT int32_t  VZ_CALL LIB_PARSE_TOKENW(const wchar_t* text, int32_t* numbers, wchar_t** strings);
 
+/* ---- fonts and device contexts ------------------------------------------ */
+/* Device-context record: a memory device context and the drawing state saved
+ * from it. Caller-owned; LIB_DCTX_ALLOC fills it, LIB_DCTX_RELEASE empties it. */
+typedef struct LIB_DCTX {
+    HDC      dc;        /* the context; 0 when the record holds none */
+    COLORREF bk_color;  /* saved background colour                   */
+    COLORREF text_color;/* saved text colour                         */
+    uint32_t bk_mode;   /* saved background mode                     */
+    HFONT    font;      /* saved selected objects                    */
+    HBITMAP  bitmap;
+    HBRUSH   brush;
+    HPEN     pen;
+} LIB_DCTX;
+
+/* Builds a font from a LOGFONTA template. dc (0: the screen's) gives the
+ * resolution for points (0: keep the template's height, else the height of
+ * that many points); a locale word (0: none) sets the character set. With an
+ * empty face name (first character 0 or a blank) the face is chosen: the
+ * system's message font when it has the wanted character set, else the
+ * installed TrueType font of that set that best covers the language's
+ * scripts. Result: a new font (the caller deletes it), or 0 when the
+ * template is refused or the language's font signature cannot be read. */
+VZ_EXPORT HFONT    VZ_CALL LIB_CREATE_FONT(HDC dc, uint32_t points, uint32_t locale_word, const LOGFONTA* font);
+/* Creates a memory context compatible with reference (0: the screen) into the
+ * record and saves its state. Result: 0; 87 for a refused record or when no
+ * context can be created. */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_ALLOC(HDC reference, LIB_DCTX* record);
+/* Restores the saved state, deletes the context and clears the record's dc.
+ * Result: 0; 87 for a refused record (the context is then kept). */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_RELEASE(LIB_DCTX* record);
+/* Saves colours, background mode and the selected font, bitmap, brush and
+ * pen. Result: 0; 87 for a refused record or one without context. */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_SAVE(LIB_DCTX* record);
+/* Selects the saved pen, brush, bitmap and font back and restores background
+ * mode and colours. Result: 0 (also for a record without context); 87 for a
+ * refused record. */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_RESTORE(LIB_DCTX* record);
+/* 1 when object is a bitmap (a font), else 0. */
+VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_BITMAP(HGDIOBJ object);
+VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_FONT(HGDIOBJ object);
+
+/* ---- printing -------------------------------------------------------------- */
+/* Prints a text file (8-bit in the ANSI code page, or UTF-16 with its
+ * byte-order mark) on a printer chosen in the print dialog (printer: a name
+ * to preselect, or 0). Each page holds up to lines lines of at most columns
+ * characters (both 1 to 65536) of the font made from the template at points
+ * (0: its own height); longer lines are cut. CR LF, CR or LF end a line, a form feed also
+ * the page. The cancel flag (or 0) is read before every line; another thread
+ * may set it. Result: 0; 87 for a refused argument; the error of
+ * FIO_FILELOAD; the common-dialog error, 1223 when the user cancels the
+ * dialog; 0xFFFFFFFF when a document cannot be started; the last error when a
+ * page or document cannot be ended; the job identifier when the flag stopped
+ * the job (the document is aborted). */
+VZ_EXPORT uint32_t VZ_CALL LIB_PRINT_TEXT_FILE(const char* file, const char* printer, uint32_t points,
+                                               const LOGFONTA* font, uint32_t columns, uint32_t lines,
+                                               const volatile uint32_t* cancel);
+
 #endif
