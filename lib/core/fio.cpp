@@ -118,7 +118,7 @@ VZ_EXPORT uint32_t VZ_CALL FIO_FCLOSE(HANDLE file) { return status(CloseHandle(f
  * Arguments: buffer, byte count, handle.
  * Result: the bytes read (0 at the end of the file), or the negated error. */
 VZ_EXPORT int32_t VZ_CALL FIO_FREAD(void* buffer, uint32_t count, HANDLE file) {
-    if (bad(buffer)) return -int32_t(VZ_E_PARAM);
+    if (vz::bad_block(buffer, count)) return -int32_t(VZ_E_PARAM);
     DWORD got = 0;
     if (!ReadFile(file, buffer, count, &got, nullptr)) return -int32_t(vz::last_error());
     return int32_t(got);
@@ -128,7 +128,7 @@ VZ_EXPORT int32_t VZ_CALL FIO_FREAD(void* buffer, uint32_t count, HANDLE file) {
  * Arguments: buffer, byte count, handle.
  * Result: 0 or the Win32 error (a short write is 112, disk full). */
 VZ_EXPORT uint32_t VZ_CALL FIO_FWRITE(const void* buffer, uint32_t count, HANDLE file) {
-    if (bad(buffer)) return VZ_E_PARAM;
+    if (vz::bad_block(buffer, count)) return VZ_E_PARAM;
     DWORD put = 0;
     if (!WriteFile(file, buffer, count, &put, nullptr)) return vz::last_error();
     return put == count ? 0u : uint32_t(ERROR_DISK_FULL);

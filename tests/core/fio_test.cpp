@@ -344,6 +344,7 @@ TEST_F(Fio, HandleOperationsReadWriteSeekAndTruncate) {
     ASSERT_FALSE(FIO_FAILED(h));
     EXPECT_EQ(FIO_FWRITE("x", 1, h), uint32_t(ERROR_ACCESS_DENIED));
     EXPECT_EQ(FIO_FREAD(buf, 2, h), 2);
+    EXPECT_EQ(FIO_FREAD(buf, 0xFFFFFFF0u, h), -int32_t(VZ_E_PARAM));  // past the top of memory
     EXPECT_EQ(FIO_FCLOSE(h), 0u);
     EXPECT_EQ(FIO_FCLOSE(h), uint32_t(ERROR_INVALID_HANDLE));
     EXPECT_EQ(FIO_FLOF(h), 0xFFFFFFFFu);
