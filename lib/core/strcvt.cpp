@@ -23,16 +23,16 @@ namespace vz {
 void* heap_block(uint32_t bytes) { return MEM_MALLOC(MEM_KIND_HEAP, 0, bytes); }
 void heap_release(void* block) { MEM_MFREE(MEM_KIND_HEAP, block); }
 
-namespace {
-
-// Some code pages (UTF-8, UTF-7, a few ISO-2022 ones) refuse every flag; the
-// conversions then run without them rather than failing.
+// Some code pages (UTF-8, UTF-7, GB 18030, a few ISO-2022 ones) refuse every
+// flag; the conversions then run without them rather than failing.
 int to_wide(uint32_t cp, uint32_t flags, const char* src, int n, wchar_t* dst, int cap) {
     int r = MultiByteToWideChar(cp, flags, src, n, dst, cap);
     if (r == 0 && flags && GetLastError() == ERROR_INVALID_FLAGS)
         r = MultiByteToWideChar(cp, 0, src, n, dst, cap);
     return r;
 }
+
+namespace {
 
 int to_narrow(uint32_t cp, uint32_t flags, const wchar_t* src, int n, char* dst, int cap) {
     int r = WideCharToMultiByte(cp, flags, src, n, dst, cap, nullptr, nullptr);

@@ -460,6 +460,65 @@ TEST_F(DtrUserLocale, PicturesCannotWriteDirectives) {
     }
 }
 
+// Code pages that refuse the composition flags (UTF-8, GB 18030; the ANSI
+// code page of a UTF-8 system is the first) convert without them.
+TEST(DtrText, WideFormsInCodePagesWithoutFlags) {
+    SYSTEMTIME st = kTuesday;
+    uint32_t packed = (2024 - 1980) << 25 | 3 << 21 | 5 << 16 | 13 << 11 | 5 << 5 | 4;
+    for (uint32_t code_page : {65001u, 54936u}) {
+        SCOPED_TRACE(code_page);
+        if (!IsValidCodePage(code_page)) {
+            // Wine has no GB 18030 tables: skipped there, run on Windows.
+            std::cout << "code page " << code_page << " is not installed here; not tested\n";
+            continue;
+        }
+        const uint32_t w = word(kEnglish, code_page), latin = word(kEnglish, 1252);
+        wchar_t got[80], want[80];
+        static const struct {
+            const char* name;
+            uint32_t (*call)(const SYSTEMTIME&, uint32_t, uint32_t, wchar_t*);
+        } calls[] = {
+            {"DTR_FMT_SYSTEMTIMEEXW",
+             [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMT_SYSTEMTIMEEXW(DTR_PIC_DATE, &st, out, "dddd d MMMM yyyy", w);
+             }},
+            {"DTR_FMTDATEEXW", [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMTDATEEXW(&st, out, w);
+             }},
+            {"DTR_FMTTIMEEXW", [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMTTIMEEXW(&st, out, w);
+             }},
+            {"DTR_FMT_DAYEXW", [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMT_DAYEXW(&st, out, 80, w);
+             }},
+            {"DTR_FMT_DOSDTEXW", [](const SYSTEMTIME&, uint32_t dt, uint32_t w, wchar_t* out) {
+                 return DTR_FMT_DOSDTEXW(dt, out, w);
+             }},
+        };
+        for (const auto& c : calls) {
+            SCOPED_TRACE(c.name);
+            wmemset(got, L'#', 80);
+            uint32_t expected = c.call(st, packed, latin, want);
+            ASSERT_GT(expected, 0u);
+            EXPECT_EQ(c.call(st, packed, w, got), expected);
+            EXPECT_EQ(std::wstring(got), std::wstring(want));
+        }
+        // The clock of now: the same eight characters as its narrow text.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            char narrow[16];
+            uint32_t n = DTR_TIMEHMS(narrow);
+            uint32_t wn = DTR_TIMEHMSEXW(got, w);
+            char again[16];
+            DTR_TIMEHMS(again);
+            if (strcmp(narrow, again) != 0) continue;
+            ASSERT_EQ(n, 9u);
+            EXPECT_EQ(wn, 9u);
+            EXPECT_EQ(std::wstring(got), std::wstring(narrow, narrow + 8));
+            break;
+        }
+    }
+}
+
 TEST(DtrText, OtherLocalesByTheirLocaleWord) {
     // The names come from the locale of the word, in its code page.
     char out[DTR_TEXT_MAX];
