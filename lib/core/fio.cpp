@@ -48,7 +48,9 @@ uint32_t convert_attributes(uint32_t direction, uint32_t bits) {
 
 void fill_finfo(const WIN32_FIND_DATAA& fd, FIO_FINFO* r) {
     r->attributes = uint8_t(convert_attributes(1, fd.dwFileAttributes));
-    // DOS find records hold local time, as the FAT directory does.
+    // DOS find records hold local time, as the FAT directory and the
+    // library's own packed dates do: a record of a file written just now
+    // matches DTR_DOSDT, not a stamp shifted by the zone's offset.
     FILETIME local;
     WORD date = 0, time = 0;
     if (FileTimeToLocalFileTime(&fd.ftLastWriteTime, &local)) FileTimeToDosDateTime(&local, &date, &time);

@@ -507,6 +507,44 @@ TEST(FioAttributes, ConvertBothWays) {
     }
 }
 
+// The record's date and time are the local wall-clock time of the last
+// write, as a FAT directory and the library's packed dates (DTR_DOSDT) hold
+// them. ctest runs this again in a zone nine hours east of UTC, where the
+// direct conversion of the file time would give another day.
+TEST_F(Fio, FindRecordTimesAreLocal) {
+    static const struct {
+        SYSTEMTIME utc;
+    } cases[] = {
+        {{2024, 3, 2, 5, 13, 5, 8, 0}},
+        {{1999, 12, 5, 31, 20, 59, 58, 0}},  // the next day nine hours east
+        {{2024, 2, 4, 29, 23, 30, 0, 0}},    // the 1st of March there
+        {{1980, 1, 2, 1, 0, 0, 0, 0}},       // before the packed dates begin to the west: 0
+    };
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    std::string path = Put("stamp.txt", "x");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.utc.wYear << "-" << c.utc.wMonth << "-" << c.utc.wDay << " "
+                                        << c.utc.wHour);
+        FILETIME ft, local;
+        ASSERT_TRUE(SystemTimeToFileTime(&c.utc, &ft));
+        HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &ft));
+        CloseHandle(h);
+        WORD date = 0, time = 0, utc_date = 0, utc_time = 0;
+        ASSERT_TRUE(FileTimeToLocalFileTime(&ft, &local));
+        FileTimeToDosDateTime(&local, &date, &time);
+        FileTimeToDosDateTime(&ft, &utc_date, &utc_time);
+        FIO_FINFO r;
+        ASSERT_EQ(FIO_GETFINFO(path.c_str(), &r), 0u);
+        EXPECT_EQ(r.date, date);
+        EXPECT_EQ(r.time, time);
+        if (zone.Bias != 0 && date) EXPECT_NE(r.time, utc_time) << "the zone is " << -zone.Bias << " minutes from UTC";
+    }
+}
+
 TEST_F(Fio, FindRecordInTheDosLayout) {
     std::string path = Put("report.txt", "twelve bytes");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
