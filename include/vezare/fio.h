@@ -133,8 +133,9 @@ VZ_EXPORT uint32_t VZ_CALL FIO_FILEUNICODE(void** cursor, uint32_t* size);
 /* ---- mapping ------------------------------------------------------------- */
 /* Opens, maps, unmaps and closes a file as flags say (FILEMAP_ bits), keeping
  * the state in the caller's variables. name names the mapping, or is 0.
- * Result: with FILEMAP_OPEN alone, the file length; a failed open, the
- * negated error; otherwise status. */
+ * Result: with FILEMAP_OPEN alone, the file length; a failed open, its
+ * handle-or-error value (the negated error, or a fault code); otherwise
+ * status. */
 VZ_EXPORT uint32_t VZ_CALL FIO_FILEMAP(uint32_t flags, const char* path, HANDLE* file, HANDLE* mapping,
                                        void** view, uint32_t* size, const char* name);
 

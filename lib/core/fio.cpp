@@ -383,7 +383,7 @@ uint32_t map_steps(uint32_t flags, const char* path, const char* name, MapState&
  * Arguments: flags, path (for FILEMAP_OPEN), addresses of the file handle,
  *   the mapping handle, the view and the size, mapping name or 0.
  * Result: with FILEMAP_OPEN alone the file length; a failed open its negated
- *   error; otherwise 0 or the Win32 error of the failing step. Mapping an
+ *   error (or the fault code of an unreadable path); otherwise 0 or the Win32 error of the failing step. Mapping an
  *   empty file stores 0 for mapping, view and size and succeeds. Everything
  *   stored is released by a later call with FILEMAP_UNMAP | FILEMAP_CLOSE. */
 VZ_EXPORT uint32_t VZ_CALL FIO_FILEMAP(uint32_t flags, const char* path, HANDLE* file, HANDLE* mapping,
