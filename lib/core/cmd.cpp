@@ -110,6 +110,7 @@ uint32_t parse_switches(const char* line, uint8_t* out) {
 
 uint32_t split_args(char* text, uint32_t* count, char** args) {
     const uint32_t capacity = *count;
+    if (vz::bad_block(args, capacity, sizeof *args)) return VZ_E_PARAM;
     uint32_t n = 0;
     if (capacity) {
         char* p = text;

@@ -143,6 +143,10 @@ TEST(CmdArray, SplitsInPlace) {
     char text[] = "x";
     EXPECT_EQ(LIB_PARSECMDSTR(text, reinterpret_cast<uint32_t*>(100), args), VZ_E_PARAM);
     EXPECT_EQ(LIB_PARSECMDSTR(text, &count, static_cast<char**>(vztest::unreadable_address())), VZ_E_FAULT);
+    count = 0x40000000u;  // an array that would pass the top of memory
+    EXPECT_EQ(LIB_PARSECMDSTR(text, &count, args), VZ_E_PARAM);
+    EXPECT_EQ(count, 0x40000000u);
+    EXPECT_STREQ(text, "x");
 }
 
 TEST(CmdArray, ProcessCommandLine) {

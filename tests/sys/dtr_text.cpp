@@ -74,6 +74,11 @@ TEST(DtrDay, CapacityAndRefusals) {
     EXPECT_EQ(DTR_FMT_DAY(&st, nullptr, sizeof out), 0u);
     EXPECT_EQ(DTR_FMT_DAY(&st, static_cast<char*>(vztest::unreadable_address()), sizeof out), 0u);
     EXPECT_EQ(DTR_FMT_DAY(static_cast<SYSTEMTIME*>(vztest::unreadable_address()), out, sizeof out), 0u);
+    // A capacity that would pass the top of memory.
+    memset(out, '#', sizeof out);
+    EXPECT_EQ(DTR_FMT_DAYEX(&st, out, 0xFFFFFFF0u, kEnglish), 0u);
+    EXPECT_EQ(DTR_FMT_DAYEXW(&st, reinterpret_cast<wchar_t*>(out), 0x80000000u, kEnglish), 0u);
+    EXPECT_EQ(out[0], '#');
 }
 
 TEST(DtrDay, WideNamesUseTheCodePageOfTheLocaleWord) {
