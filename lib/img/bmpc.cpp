@@ -135,7 +135,8 @@ uint32_t bmpc_decode(const uint8_t* records, size_t size, uint32_t count, uint8_
  *   block, the address that receives its size.
  * Result: 0, and the size tells success: 0 when nothing was produced (too
  *   large, out of memory), and then the block address is left as it was;
- *   87 for a refused address; a fault's code for an unreadable image.
+ *   87 for a refused address (or pixels whose end would pass the top of
+ *   memory); a fault's code for an unreadable image.
  * The block comes from MEM_MALLOC(0, 0, ...); the caller frees it with
  *   MEM_MFREE(0, block). */
 VZ_EXPORT uint32_t VZ_CALL IMG_BMP_COMPRESS(const void* pixels, uint32_t width, uint32_t height,
@@ -147,6 +148,7 @@ VZ_EXPORT uint32_t VZ_CALL IMG_BMP_COMPRESS(const void* pixels, uint32_t width, 
     // A header field holds 16 bits: a larger side would describe other pixels
     // than the ones encoded.
     if (width > 0xFFFF || height > 0xFFFF) return 0;
+    if (vz::bad_block(pixels, uint64_t(width) * height, 4)) return VZ_E_PARAM;
     uint32_t bound = vz::img::bmpc_bound(width * height);
     if (!bound) return 0;
     auto* out = static_cast<uint8_t*>(MEM_MALLOC(MEM_KIND_HEAP, 0, bound));
@@ -170,7 +172,7 @@ VZ_EXPORT uint32_t VZ_CALL IMG_BMP_COMPRESS(const void* pixels, uint32_t width, 
  *   refused address; a fault's code when the records end in unreadable memory.
  * Allocates nothing. */
 VZ_EXPORT uint32_t VZ_CALL IMG_BMP_DECOMPRESS(const void* records, uint32_t count, void* pixels) {
-    if (bad(records) || bad(pixels)) return VZ_E_PARAM;
+    if (bad(records) || vz::bad_block(pixels, count, 4)) return VZ_E_PARAM;
     return guarded([&] {
         return vz::img::bmpc_decode(static_cast<const uint8_t*>(records), SIZE_MAX, count,
                                     static_cast<uint8_t*>(pixels), nullptr);

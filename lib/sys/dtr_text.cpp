@@ -2,6 +2,7 @@
 // UTF-16.
 #include <vezare/dtr.h>
 
+#include "../core/strcvt.h"
 #include "dtr_picture.h"
 
 using vz::bad;
@@ -17,7 +18,7 @@ uint32_t day_name(uint32_t day_of_week, LCID locale, char* out, uint32_t capacit
 }
 
 uint32_t widen(const char* text, int length, wchar_t* out, uint32_t capacity, UINT code_page, DWORD flags) {
-    int n = MultiByteToWideChar(code_page, flags, text, length, out, int(capacity));
+    int n = vz::to_wide(code_page, flags, text, length, out, int(capacity));
     return n > 0 ? uint32_t(n) : 0;
 }
 
@@ -32,7 +33,7 @@ using namespace vz::dtr;
  *   needed); 0 on failure, for a day of the week above 6 or a refused or
  *   faulting address. */
 VZ_EXPORT uint32_t VZ_CALL DTR_FMT_DAYEX(const SYSTEMTIME* st, char* out, uint32_t capacity, uint32_t locale) {
-    if (bad(st) || bad(out)) return 0;
+    if (bad(st) || vz::bad_block(out, capacity)) return 0;
     return guarded_or(0, [&] { return day_name(st->wDayOfWeek, locale_of(locale), out, capacity); });
 }
 VZ_EXPORT uint32_t VZ_CALL DTR_FMT_DAY(const SYSTEMTIME* st, char* out, uint32_t capacity) {
@@ -45,7 +46,7 @@ VZ_EXPORT uint32_t VZ_CALL DTR_FMT_DAY(const SYSTEMTIME* st, char* out, uint32_t
  * Result: units written with the terminator (with capacity 0: the units
  *   needed); 0 on failure or for a refused or faulting address. */
 VZ_EXPORT uint32_t VZ_CALL DTR_FMT_DAYEXW(const SYSTEMTIME* st, wchar_t* out, uint32_t capacity, uint32_t locale) {
-    if (bad(st) || bad(out)) return 0;
+    if (bad(st) || vz::bad_block(out, capacity, 2)) return 0;
     return guarded_or(0, [&]() -> uint32_t {
         char narrow[kNameMax];
         if (!day_name(st->wDayOfWeek, locale_of(locale), narrow, sizeof narrow)) return 0;

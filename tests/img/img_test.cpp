@@ -292,6 +292,7 @@ TEST(BmpExports, CompressFailuresProduceNothing) {
         {"width beyond 16 bits", false, false, false, 0x10000, 1, 0},
         {"height beyond 16 bits", false, false, false, 1, 0x10001, 0},
         {"pixels unreadable", false, true, false, 4, 4, VZ_E_FAULT},
+        {"pixels past the top of memory", false, false, false, 0xFFFF, 0xFFFF, VZ_E_PARAM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,6 +332,8 @@ TEST(BmpExports, DecompressStopsAtThePlaneEnd) {
     EXPECT_EQ(Bytes(out.begin() + 16, out.end()), Bytes(16, 0xCD));
     EXPECT_EQ(IMG_BMP_DECOMPRESS(reinterpret_cast<void*>(0x100), 4, out.data()), VZ_E_PARAM);
     EXPECT_EQ(IMG_BMP_DECOMPRESS(overrun, 4, reinterpret_cast<void*>(0x100)), VZ_E_PARAM);
+    EXPECT_EQ(IMG_BMP_DECOMPRESS(overrun, 0x40000000u, out.data()), VZ_E_PARAM);  // past the top of memory
+    EXPECT_EQ(Bytes(out.begin() + 16, out.end()), Bytes(16, 0xCD));
     EXPECT_EQ(IMG_BMP_DECOMPRESS(vztest::unreadable_address(), 4, out.data()), VZ_E_FAULT);
 }
 
