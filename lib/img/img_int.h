@@ -4,6 +4,7 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include <windows.h>
 
 namespace vz::img {
 
@@ -31,5 +32,10 @@ uint32_t bmpc_encode(const uint8_t* pixels, uint32_t width, uint32_t height, uin
 // the bytes consumed on success. Result: 0 or kBadData.
 uint32_t bmpc_decode(const uint8_t* records, size_t size, uint32_t count, uint8_t* pixels,
                      size_t* used);
+
+// Creates a width x height 32-bit bitmap (bottom-up, pixels zero); *bits
+// receives its pixels. Result: the bitmap, or null with *bits null (sides of
+// 0 or below set last error 87).
+HBITMAP create_bmp32(int32_t width, int32_t height, uint32_t** bits);
 
 }  // namespace vz::img
