@@ -22,20 +22,6 @@ typedef struct IMG_BMPC_HEAD {
 } IMG_BMPC_HEAD;
 #ifdef __cplusplus
 static_assert(sizeof(IMG_BMPC_HEAD) == 6, "compressed bitmap header layout");
-/* ---- 32-bit bitmaps ----------------------------------------------------
- * A 32-bit bitmap is a DIB section with a 40-byte header, 1 plane, 32 bits
- * per pixel, no compression and a positive height: rows are bottom-up (the
- * first row in memory is the bottom one). A pixel is 0xAARRGGBB (bytes blue,
- * green, red, alpha in memory); alpha 0 is transparent, 255 opaque, and the
- * colours are not premultiplied. A colour reference is 0x00BBGGRR, optionally
- * with alpha on top (0xAABBGGRR). */
-
-/* Creates a width x height 32-bit bitmap with every pixel 0. bits, when not
- * null, receives the address of its pixels (null on failure). Result: the
- * bitmap, which the caller deletes with DeleteObject; 0 on failure (a side
- * of 0 or below, a size beyond memory, bits below 0x10000: last error 87). */
-VZ_EXPORT HBITMAP VZ_CALL IMG_CREATEBMP32(int32_t width, int32_t height, void** bits);
-
 #endif
 
 /* Encodes width x height 32-bit pixels (memory order of a bottom-up bitmap).
