@@ -134,9 +134,9 @@ VZ_EXPORT uint32_t VZ_CALL RSC_GET_RCDATA_TABLE(HMODULE module, uint32_t languag
  * size. Result: the icon (DestroyIcon), or 0. */
 VZ_EXPORT HICON    VZ_CALL RSC_LOAD_ICON(HMODULE module, const char* name, uint32_t width, uint32_t height);
 /* Loads each image of the list with LoadImageA; with RSC_IMG_ALPHA a loaded
- * bitmap is made a 32-bit bitmap with alpha (the colour key is the first
- * pixel with LR_LOADTRANSPARENT, magenta otherwise). Result: 0; 87 for a
- * refused list. */
+ * bitmap is replaced by a 32-bit bitmap with alpha made by IMG_CONVERTALPHA
+ * (the colour key is the first pixel with LR_LOADTRANSPARENT, magenta
+ * otherwise). Result: 0; 87 for a refused list. */
 VZ_EXPORT uint32_t VZ_CALL RSC_LOADIMG(HMODULE module, RSC_IMAGE_ENTRY* list);
 /* Destroys the images of the list (icons with DestroyIcon, cursors with
  * DestroyCursor, the rest with DeleteObject) and sets the handles to 0.
@@ -147,6 +147,10 @@ VZ_EXPORT uint32_t VZ_CALL RSC_UNLOADIMG(RSC_IMAGE_ENTRY* list);
  * 13 when the data is not a compressed bitmap or is shorter than its pixels
  * need; the last error otherwise; 87 for a refused address. */
 VZ_EXPORT uint32_t VZ_CALL RSC_LOADALPHA(HMODULE module, const char* name, uint32_t language, HBITMAP* bitmap);
+/* Decodes the picture file (PNG, JPEG, GIF, BMP, ...) held in RCDATA name
+ * with IMG_IMGTOHBMP into *bitmap (its out argument). Result: IMG_IMGTOHBMP's
+ * result; the last error when the resource is missing or cannot be copied. */
+VZ_EXPORT uint32_t VZ_CALL RSC_LOADIMAGE(HMODULE module, const char* name, uint32_t language, HBITMAP* bitmap);
 /* RSC_LOADALPHA for every entry of the list. Result: 0; 87 for a refused
  * list. */
 VZ_EXPORT uint32_t VZ_CALL RSC_LOADALPHA_TABLE(HMODULE module, uint32_t language, RSC_NAMED_ENTRY* list);

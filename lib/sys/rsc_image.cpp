@@ -148,6 +148,15 @@ void load_images(HMODULE module, RSC_IMAGE_ENTRY* list) {
     for (RSC_IMAGE_ENTRY* e = list; e->id; ++e) {
         HANDLE image = LoadImageA(module, MAKEINTRESOURCEA(e->id), e->type, e->width, e->height,
                                   e->flags & ~RSC_IMG_ALPHA);
+        if (image && e->type == IMAGE_BITMAP && (e->flags & RSC_IMG_ALPHA)) {
+            // The key: the first pixel's colour when the caller asked for a
+            // transparent load, magenta otherwise.
+            uint32_t key = (e->flags & LR_LOADTRANSPARENT) ? 0xFFFFFFFFu : 0xFF00FFu;
+            if (HBITMAP made = IMG_CONVERTALPHA(static_cast<HBITMAP>(image), key)) {
+                DeleteObject(image);
+                image = made;
+            }
+        }
         *e->handle = image;
     }
 }
@@ -278,6 +287,25 @@ VZ_EXPORT uint32_t VZ_CALL RSC_LOADALPHA(HMODULE module, const char* name, uint3
     HBITMAP made = nullptr;
     uint32_t r = guarded([&] { return rsc::load_alpha(module, name, language, &made); });
     if (r == 0) *bitmap = made;
+    return r;
+}
+
+/* RSC_LOADIMAGE: a picture file among the resources as a bitmap.
+ * Arguments: module, RCDATA name or id, language, out: the bitmap (handed on
+ *   to IMG_IMGTOHBMP, which checks it; the caller deletes the bitmap).
+ * Result: IMG_IMGTOHBMP's result (6 when the imaging component is not
+ *   loaded); the last error when the resource is missing or cannot be
+ *   copied. */
+VZ_EXPORT uint32_t VZ_CALL RSC_LOADIMAGE(HMODULE module, const char* name, uint32_t language, HBITMAP* bitmap) {
+    HGLOBAL copy = nullptr;
+    uint32_t size = 0;
+    // The decoder reads a movable block; the copy is ours to free.
+    if (!RSC_LOAD_RCDATA(module, name, &copy, &size, 1, language)) {
+        uint32_t e = GetLastError();
+        return e ? e : uint32_t(ERROR_RESOURCE_NAME_NOT_FOUND);
+    }
+    uint32_t r = IMG_IMGTOHBMP(copy, bitmap);
+    MEM_MFREE(MEM_KIND_GLOBAL, copy);
     return r;
 }
 

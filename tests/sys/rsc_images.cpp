@@ -209,6 +209,47 @@ TEST_F(RscIcons, LoadAndUnloadImages) {
     EXPECT_EQ(RSC_UNLOADIMG(bad), 87u);
 }
 
+// Bitmap 600 of the test module, bottom row first: green, magenta, red,
+// magenta; blue, magenta, white, green.
+TEST_F(RscIcons, BitmapsWithAlphaFromTheirKeyColour) {
+    const uint32_t g = 0xFF00FF00, r = 0xFFFF0000, b = 0xFF0000FF, w = 0xFFFFFFFF;
+    struct {
+        uint32_t flags;
+        std::vector<uint32_t> pixels;
+    } const cases[] = {
+        {RSC_IMG_ALPHA, {g, 0, r, 0, b, 0, w, g}},                       // magenta is clear
+        {RSC_IMG_ALPHA | LR_LOADTRANSPARENT, {0, 0xFFFF00FF, r, 0xFFFF00FF, b, 0xFFFF00FF, w, 0}},  // the first pixel's colour
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const int before = gdi_objects();
+        HANDLE bitmap = nullptr;
+        RSC_IMAGE_ENTRY list[] = {{600, IMAGE_BITMAP, 0, 0, c.flags, &bitmap}, {0, 0, 0, 0, 0, nullptr}};
+        ASSERT_EQ(RSC_LOADIMG(fixture, list), 0u);
+        int width = 0, height = 0;
+        EXPECT_EQ(pixels_of(static_cast<HBITMAP>(bitmap), &width, &height), c.pixels);
+        EXPECT_EQ(RSC_UNLOADIMG(list), 0u);
+        EXPECT_EQ(gdi_objects(), before);
+    }
+}
+
+// RCDATA 310: a 2 x 2 PNG, red and green above blue and half-clear white.
+TEST_F(RscIcons, PictureFilesThroughTheImagingComponent) {
+    IMG_INIT();
+    HBITMAP bitmap = nullptr;
+    uint32_t r = RSC_LOADIMAGE(fixture, id(310), 0x0409, &bitmap);
+    if (r == VZ_E_HANDLE) GTEST_SKIP() << "no system imaging component here";
+    ASSERT_EQ(r, 0u);
+    BITMAP bm = {};
+    ASSERT_TRUE(GetObjectA(bitmap, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 2);
+    EXPECT_EQ(bm.bmHeight, 2);
+    DeleteObject(bitmap);
+    EXPECT_NE(RSC_LOADIMAGE(fixture, id(300), 0x0409, &bitmap), 0u) << "no picture";
+    EXPECT_EQ(RSC_LOADIMAGE(fixture, id(311), 0x0409, &bitmap), uint32_t(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(RSC_LOADIMAGE(fixture, id(310), 0x0409, reinterpret_cast<HBITMAP*>(0x10)), 87u);
+}
+
 // ---- raw data --------------------------------------------------------------------------
 
 using RscData = Modules;
