@@ -207,7 +207,7 @@ uint32_t get_message(HMODULE module, uint32_t id, uint16_t* output, uint32_t cap
     if (!find(module, MAKEINTRESOURCEA(1), language, MAKEINTRESOURCEA(11), &table) ||
         !find_message(table.at, table.size, id, &text, &bytes, &flags))
         return 0;
-    const uint32_t room = capacity > 0x10001 ? 0xFFFF : capacity - 2;  // the count is 16-bit
+    const uint32_t room = capacity > 0x10000 ? 0xFFFE : capacity - 2;  // the count is 16-bit
     uint32_t n;
     if (flags & RSC_MSG_WIDE) {
         n = bytes / 2;
