@@ -61,8 +61,8 @@ bool write_table(HMODULE dll, const char* folder) {
           "th{background:#eee;position:sticky;top:0}.missing{background:#f88}"
           ".lossy{background:#fde9a8}.id{color:#666}</style></head><body>\n"
           "<h1>The library's words</h1><p>Strings 20001-20054 as RSC_LOAD_STRINGW finds them in each "
-          "language. A yellow cell is a word that the language's ANSI code page cannot hold (RSC_LOAD_STRING "
-          "gives a substitute); a red cell is a word that is missing.</p>\n<table><tr><th>id</th>",
+          "language. A yellow cell is a word whose narrow form in the language's ANSI code page "
+          "(RSC_LOAD_STRING) does not give the word back; a red cell is a word that is missing.</p>\n<table><tr><th>id</th>",
           f);
     for (const Language& l : kLanguages) fprintf(f, "<th>%s<br><span class=id>%04X / %u</span></th>", l.name,
                                                  l.id, l.code_page);
@@ -75,10 +75,14 @@ bool write_table(HMODULE dll, const char* folder) {
                 fputs("<td class=missing>missing</td>", f);
                 continue;
             }
-            BOOL lossy = FALSE;
-            char narrow[600];
-            WideCharToMultiByte(l.code_page, 0, reinterpret_cast<const wchar_t*>(s + 1), s[0], narrow,
-                                sizeof narrow, nullptr, &lossy);
+            // The narrow form in the language's code page, back in UTF-16 with
+            // accents joined again, must give the word.
+            char narrow[262];
+            uint32_t bytes = RSC_LOAD_STRING(dll, id, narrow, uint32_t(l.code_page) << 16 | l.id);
+            wchar_t back[300], joined[300];
+            int units = MultiByteToWideChar(l.code_page, 0, narrow, int(bytes), back, 300);
+            int same = FoldStringW(MAP_PRECOMPOSED, back, units, joined, 300);
+            bool lossy = same != s[0] || memcmp(joined, s + 1, size_t(same) * 2) != 0;
             fprintf(f, "<td dir=auto%s>", lossy ? " class=lossy" : "");
             put_html(f, s + 1, text_units(s));
             fputs("</td>", f);

@@ -109,8 +109,23 @@ int narrow_size(const uint16_t* text, int n, uint32_t cp, char* out, int room) {
 
 }  // namespace
 
-uint32_t to_narrow(const uint16_t* text, uint32_t n, uint32_t cp, char* out, uint32_t room) {
-    if (n == 0 || room == 0) return 0;
+namespace {
+
+inline bool combining_mark(uint16_t u) { return u >= 0x0300 && u < 0x0370; }
+
+// Whether the code page needs a default character for the text.
+bool lossy(const uint16_t* text, int n, uint32_t cp) {
+    if (cp == CP_UTF8 || cp == CP_UTF7) return false;  // they hold every character
+    BOOL used = FALSE;
+    const wchar_t* w = reinterpret_cast<const wchar_t*>(text);
+    int r = WideCharToMultiByte(cp, WC_COMPOSITECHECK, w, n, nullptr, 0, nullptr, &used);
+    if (r == 0 && GetLastError() == ERROR_INVALID_FLAGS)
+        r = WideCharToMultiByte(cp, 0, w, n, nullptr, 0, nullptr, &used);
+    return r > 0 && used;
+}
+
+// Converts the units as they stand, cut to the room.
+uint32_t narrow_cut(const uint16_t* text, uint32_t n, uint32_t cp, char* out, uint32_t room) {
     int whole = narrow_size(text, int(n), cp, nullptr, 0);
     if (whole <= 0) return 0;
     uint32_t take = n;
@@ -124,10 +139,72 @@ uint32_t to_narrow(const uint16_t* text, uint32_t n, uint32_t cp, char* out, uin
         }
         take = lo;
         if (take > 0 && high_surrogate(text[take - 1])) --take;
+        while (take > 0 && combining_mark(text[take])) --take;  // a mark stays with its letter
         if (take == 0) return 0;
     }
     int r = narrow_size(text, int(take), cp, out, int(room));
     return r > 0 ? uint32_t(r) : 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the code page holds the character as it stands.
+bool holds(wchar_t c, uint32_t cp) {
+    char bytes[8];
+    BOOL used = FALSE;
+    return WideCharToMultiByte(cp, 0, &c, 1, bytes, sizeof bytes, nullptr, &used) > 0 && !used;
+}
+
+// Rewrites a text for a code page that holds some accented letters only as a
+// letter and separate marks (Vietnamese in 1258): a character the code page
+// lacks becomes a letter it holds, precomposed with one of the character's
+// marks where it has such a letter, followed by the other marks. Characters
+// that cannot be written so stay as they are. out has room for 4 units per
+// unit of text. Result: the units written.
+uint32_t split_marks(const uint16_t* text, uint32_t n, uint32_t cp, uint16_t* out) {
+    uint32_t w = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const wchar_t c = wchar_t(text[i]);
+        wchar_t parts[8];
+        int k = c < 0x80 || holds(c, cp) ? 0 : FoldStringW(MAP_COMPOSITE, &c, 1, parts, 8);
+        bool done = false;
+        for (int keep = 1; keep < k && k <= 4 && !done; ++keep) {
+            wchar_t pair[2] = {parts[0], parts[keep]}, letter;
+            if (FoldStringW(MAP_PRECOMPOSED, pair, 2, &letter, 1) != 1 || !holds(letter, cp)) continue;
+            done = true;
+            for (int j = 1; j < k; ++j) done = done && (j == keep || holds(parts[j], cp));
+            if (!done) continue;
+            out[w++] = uint16_t(letter);
+            for (int j = 1; j < k; ++j)
+                if (j != keep) out[w++] = uint16_t(parts[j]);
+        }
+        if (!done && k >= 2 && k <= 4) {
+            done = true;
+            for (int j = 0; j < k; ++j) done = done && holds(parts[j], cp);
+            if (done)
+                for (int j = 0; j < k; ++j) out[w++] = uint16_t(parts[j]);
+        }
+        if (!done) out[w++] = uint16_t(c);
+    }
+    return w;
+}
+
+}  // namespace
+
+uint32_t to_narrow(const uint16_t* text, uint32_t n, uint32_t cp, char* out, uint32_t room) {
+    if (n == 0 || room == 0 || n > 0x10000) return 0;
+    if (lossy(text, int(n), cp)) {
+        auto* split = static_cast<uint16_t*>(HeapAlloc(GetProcessHeap(), 0, size_t(n) * 8));
+        if (split) {
+            uint32_t m = split_marks(text, n, cp, split);
+            uint32_t r = lossy(split, int(m), cp) ? 0 : narrow_cut(split, m, cp, out, room);
+            HeapFree(GetProcessHeap(), 0, split);
+            if (r) return r;
+        }
+    }
+    return narrow_cut(text, n, cp, out, room);
 }
 
 uint32_t to_wide(const char* text, uint32_t bytes, uint32_t cp, uint32_t flags, uint16_t* out, uint32_t room) {

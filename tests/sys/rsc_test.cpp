@@ -288,10 +288,18 @@ TEST_F(RscWords, WebAddressInTheNeutralLanguageOnly) {
     EXPECT_EQ(languages, std::vector<uint16_t>{0});
 }
 
+// The text with accented letters in one unit each, as the strings store them.
+std::wstring precomposed(const wchar_t* text, int n) {
+    wchar_t out[600];
+    int m = FoldStringW(MAP_PRECOMPOSED, text, n, out, 600);
+    return std::wstring(out, m > 0 ? m : 0);
+}
+
 // The narrow form in each language's code page holds what the code page can
 // hold: converting it back gives the UTF-16 text, terminator included.
+// Vietnamese is held by its code page as letters and separate tone marks.
 TEST_F(RscWords, NarrowTextsRoundTripInTheirCodePages) {
-    const uint16_t languages[] = {0x0411, 0x0408, 0x040D, 0x0401, 0x0419, 0x0409, 0x0804, 0x0412, 0x0415};
+    const uint16_t languages[] = {0x0411, 0x0408, 0x040D, 0x0401, 0x0419, 0x0409, 0x0804, 0x0412, 0x0415, 0x042A};
     for (uint16_t language : languages) {
         const Language* l = nullptr;
         for (const Language& x : kLanguages)
@@ -302,29 +310,35 @@ TEST_F(RscWords, NarrowTextsRoundTripInTheirCodePages) {
             ADD_FAILURE() << "code page " << l->code_page << " missing";
             continue;
         }
-        int held = 0;
         for (uint32_t i = RSC_STR_FIRST; i <= RSC_STR_LAST; ++i) {
             SCOPED_TRACE(i);
             const uint16_t* s = RSC_LOAD_STRINGW(dll, i, language);
             ASSERT_NE(s, nullptr);
             const auto* w = reinterpret_cast<const wchar_t*>(s + 1);
-            BOOL lossy = FALSE;
-            char expected[600];
-            int n = WideCharToMultiByte(l->code_page, 0, w, s[0], expected, sizeof expected, nullptr, &lossy);
-            if (lossy) continue;  // the code page cannot hold this text
-            ++held;
             char narrow[262];
             memset(narrow, 'x', sizeof narrow);
             uint32_t got = RSC_LOAD_STRING(dll, i, narrow, uint32_t(l->code_page) << 16 | language);
-            ASSERT_EQ(got, uint32_t(n));
+            ASSERT_GT(got, 0u);
+            EXPECT_EQ(narrow[got - 1], 0) << "the stored terminator";
             EXPECT_EQ(narrow[got], 0);
             EXPECT_EQ(narrow[got + 1], 0);
             wchar_t back[300];
             int units = MultiByteToWideChar(l->code_page, 0, narrow, int(got), back, 300);
-            EXPECT_EQ(std::wstring(back, units), std::wstring(w, s[0]));
+            EXPECT_EQ(precomposed(back, units), std::wstring(w, s[0]));
         }
-        EXPECT_EQ(held, 54) << "every word of these languages fits its own code page";
     }
+}
+
+// Romanian's letters with a comma below are not in its code page: those
+// words come back with a substitute, the others whole.
+TEST_F(RscWords, NarrowTextsOfLettersTheCodePageLacks) {
+    char narrow[262];
+    ASSERT_EQ(RSC_LOAD_STRING(dll, 20012, narrow, 1250u << 16 | 0x0418), 7u);  // "Fișier"
+    EXPECT_EQ(std::string(narrow, 2), "Fi");
+    EXPECT_TRUE(narrow[2] == 's' || narrow[2] == '?') << int(narrow[2]);
+    EXPECT_STREQ(narrow + 3, "ier");
+    EXPECT_EQ(RSC_LOAD_STRING(dll, 20008, narrow, 1250u << 16 | 0x0418), 7u);
+    EXPECT_STREQ(narrow, "Eroare");
 }
 
 }  // namespace
