@@ -443,7 +443,7 @@ namespace rsc = vz::rsc;
  *   says why). */
 VZ_EXPORT HRSRC VZ_CALL RSC_SEARCH_RESOURCE(HMODULE module, const char* name, uint32_t language,
                                             const char* type) {
-    return vz::guarded_ptr<HRSRC__>([&] { return rsc::search(module, name, language, type); });
+    return rsc::guarded_or_null<HRSRC__>([&] { return rsc::search(module, name, language, type); });
 }
 
 /* ---- strings ------------------------------------------------------------------- */
@@ -453,7 +453,7 @@ VZ_EXPORT HRSRC VZ_CALL RSC_SEARCH_RESOURCE(HMODULE module, const char* name, ui
  * Result: the counted string (16-bit count, then the units) inside the
  *   loaded resource, read-only; 0 when missing. Nothing is to be freed. */
 VZ_EXPORT const uint16_t* VZ_CALL RSC_LOAD_STRINGW(HMODULE module, uint32_t id, uint32_t language) {
-    return vz::guarded_ptr<const uint16_t>([&] { return rsc::load_string_w(module, id, language); });
+    return rsc::guarded_or_null<const uint16_t>([&] { return rsc::load_string_w(module, id, language); });
 }
 
 /* RSC_LOAD_STRING: a string as narrow text.
@@ -492,6 +492,7 @@ VZ_EXPORT uint32_t VZ_CALL RSC_LOAD_STRING_TABLE(HMODULE module, RSC_STRING_ENTR
     return guarded([&] {
         for (RSC_STRING_ENTRY* e = list; e->id; ++e) {
             if (bad(e->text)) return VZ_E_PARAM;
+            *e->text = nullptr;  // a pointer that cannot be written faults before a copy exists
             *e->text = rsc::narrow_copy(module, e->id, language);
         }
         return VZ_OK;
@@ -583,7 +584,7 @@ VZ_EXPORT HGLOBAL VZ_CALL RSC_LOAD_RCDATA(HMODULE module, const char* name, HGLO
 VZ_EXPORT const void* VZ_CALL RSC_GET_RCDATA(HMODULE module, const char* name, uint32_t language,
                                              uint32_t* size) {
     if (size && bad(size)) return nullptr;
-    return vz::guarded_ptr<const void>([&] { return rsc::rcdata_in_place(module, name, language, size); });
+    return rsc::guarded_or_null<const void>([&] { return rsc::rcdata_in_place(module, name, language, size); });
 }
 
 /* RSC_GET_RCDATA_TABLE: RSC_GET_RCDATA for every entry of a list.

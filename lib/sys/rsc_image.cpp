@@ -243,7 +243,7 @@ namespace rsc = vz::rsc;
  * Result: the icon, destroyed by the caller with DestroyIcon; 0 when the
  *   group or its image is missing or damaged. */
 VZ_EXPORT HICON VZ_CALL RSC_LOAD_ICON(HMODULE module, const char* name, uint32_t width, uint32_t height) {
-    return vz::guarded_ptr<HICON__>([&] { return rsc::load_icon(module, name, width, height); });
+    return rsc::guarded_or_null<HICON__>([&] { return rsc::load_icon(module, name, width, height); });
 }
 
 /* RSC_LOADIMG: loads the images of a list with LoadImageA.

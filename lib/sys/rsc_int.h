@@ -6,7 +6,21 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/guard.h"
+
 namespace vz::rsc {
+
+// Runs work that yields an address under a fault frame: its result, or null
+// after a fault (a fault code is no address to hand out).
+template <class T, class F> inline T* guarded_or_null(F&& f) {
+    T* result = nullptr;
+    if (guarded([&] {
+            result = f();
+            return 0u;
+        }))
+        return nullptr;
+    return result;
+}
 
 // A resource's bytes in place.
 struct Data {

@@ -84,6 +84,12 @@ TEST_F(RscStrings, FallBackThroughTheSearchOrder) {
     EXPECT_EQ(a, FindResourceExA(fixture, id(6), id(1251), 0x0407));
     EXPECT_EQ(RSC_SEARCH_RESOURCE(fixture, id(1299), 0x0409, id(6)), nullptr);
     EXPECT_EQ(RSC_SEARCH_RESOURCE(fixture, id(1251), 0x0409, id(77)), nullptr);
+    // A name that cannot be read finds nothing, whether the platform or the
+    // library's frame catches the fault.
+    const char* unreadable = static_cast<const char*>(vztest::unreadable_address());
+    EXPECT_EQ(RSC_SEARCH_RESOURCE(fixture, unreadable, 0x0409, id(6)), nullptr);
+    EXPECT_EQ(RSC_GET_RCDATA(fixture, unreadable, 0x0409, nullptr), nullptr);
+    EXPECT_EQ(RSC_LOAD_ICON(fixture, unreadable, 32, 32), nullptr);
 }
 
 TEST_F(RscStrings, MissingStringsAndEmptySlots) {
