@@ -12,4 +12,5 @@
 #include "uni.h"
 #include "dtr.h"
 #include "htm.h"
+#include "rsc.h"
 #endif
