@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
     UNI_UNINIT();
     for (int i = 0; i < rows; ++i) draw_sample(&c, font, kSamples[i].text, kLabelWidth + kColumn, kTop + i * kRowHeight);
 
+    // GDI drawing leaves alpha 0 behind; the page is opaque.
+    GdiFlush();
+    for (int i = 0; i < c.width * c.height; ++i) c.bits[i] |= 0xFF000000u;
     bool ok = vzg::canvas_save(&c, argv[1], "text");
     DeleteObject(font);
     vzg::canvas_close(&c);
