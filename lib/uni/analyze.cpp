@@ -147,8 +147,18 @@ uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32
         int units = w.items[*items + k + 1].iCharPos - item.iCharPos;
         int made = 0;
         uint32_t at = *glyphs;
-        hr = e.shape(h.dctx.dc, &h.cache, text + item.iCharPos, units, int(UNI_MAX_GLYPHS - at), &item.a,
-                     w.glyphs + at, w.clusters, w.attributes + at, &made);
+        auto shape = [&] {
+            return e.shape(h.dctx.dc, &h.cache, text + item.iCharPos, units, int(UNI_MAX_GLYPHS - at), &item.a,
+                           w.glyphs + at, w.clusters, w.attributes + at, &made);
+        };
+        hr = shape();
+        // No installed font has the script: its characters are shaped as
+        // plain glyphs (the font's missing-glyph shapes) rather than losing
+        // the whole text.
+        if (hr == USP_E_SCRIPT_NOT_IN_FONT) {
+            item.a.eScript = SCRIPT_UNDEFINED;
+            hr = shape();
+        }
         if (FAILED(hr)) return uint32_t(hr);
         ABC abc;
         hr = e.place(h.dctx.dc, &h.cache, w.glyphs + at, made, w.attributes + at, &item.a, w.advances + at,

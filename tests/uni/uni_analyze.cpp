@@ -577,6 +577,34 @@ TEST_F(UniText, FallbackRunIsDrawnWithItsOwnFont) {
     DeleteObject(font);
 }
 
+// A complex script that no installed font has is shaped as the font's
+// missing-glyph shapes: the text is measured and drawn, not lost.
+TEST_F(UniText, ScriptThatNoFontHasIsStillDrawn) {
+    NEED_ENGINE();
+    NEED_FACE("Liberation Sans");
+    HFONT font = make_font("Liberation Sans");
+    std::wstring text = L"a\x1780\x1781 b";  // Khmer between Latin letters
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        uint8_t numbers[5];
+        LOGFONTA fonts[vz::uni::kMaxFonts];
+        uint32_t count = 0;
+        ASSERT_EQ(vz::uni::assign_fonts(dc, text.data(), 5, numbers, fonts, &count), 0u);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        if (numbers[1]) GTEST_SKIP() << fonts[numbers[1]].lfFaceName << " has Khmer here";
+    }
+    Record r(font, text);
+    ASSERT_EQ(r.result, 0u);
+    EXPECT_EQ(r.info.shaped, 1u);
+    EXPECT_GT(r.info.width, extent_of(font, L"a b").cx);
+    Surface s;
+    ASSERT_EQ(UNI_TEXTOUT(s.dc, 20, 10, 0, nullptr, &r.info), 0u);
+    expect_ink_within(s, 20, 10, r.info);
+    DeleteObject(font);
+}
+
 // ---- resources ------------------------------------------------------------------------
 
 TEST_F(UniText, CyclesLeaveNoObjectsOrHandles) {
