@@ -157,9 +157,14 @@ const UNI_FONT* record_of(Assignment& a, Candidate& c) {
     if (c.tried) return c.record;
     c.tried = true;
     FaceKey key = face_key(c.font);
+    if (const UNI_FONT* cached = cache_find(key)) return c.record = cached->map ? cached : nullptr;
+    // Without the cache: a face enumerated before (once per character set)
+    // was loaded already.
     for (uint32_t i = 0; i < a.candidate_count; ++i) {
-        Candidate& o = a.candidates[i];
-        if (&o != &c && o.tried && same_face(face_key(o.font), key)) return c.record = o.record;
+        const LOGFONTA& o = a.candidates[i].font;
+        if (&a.candidates[i] != &c && a.candidates[i].tried && o.lfWeight == key.weight &&
+            o.lfItalic == key.italic && strcmp(o.lfFaceName, key.face) == 0)
+            return c.record = a.candidates[i].record;
     }
     UNI_FONT own = {};
     const UNI_FONT* kept = installed_font_record(a.dc, c.font, &own);
