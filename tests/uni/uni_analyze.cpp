@@ -350,6 +350,19 @@ TEST_F(UniText, ReleasedRecordsDrawNothing) {
 
 // ---- the engine withheld ---------------------------------------------------------------
 
+TEST_F(UniText, EngineIsLoadedByTheStartUpWhenTheComponentIsThere) {
+    bool component = (LIB_GETCOMPONENTS() & LIB_COMPONENT_USP10) != 0;
+    HMODULE m = UNI_INIT();
+    EXPECT_EQ(m != nullptr, component);
+    if (m) {
+        EXPECT_EQ(m, GetModuleHandleA("USP10.DLL"));
+        EXPECT_EQ(UNI_INIT(), m) << "a second call keeps the module";
+    }
+    UNI_UNINIT();
+    UNI_UNINIT();  // twice is harmless
+    EXPECT_EQ(UNI_INIT(), m) << "loaded again after a stop";
+}
+
 // Every case above, with the engine gone: simple records measured by the
 // extent; and a shaped record made before cannot be drawn without it.
 TEST_F(UniText, WithoutTheEngineEveryTextIsSimple) {
