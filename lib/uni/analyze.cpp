@@ -341,10 +341,10 @@ VZ_EXPORT void VZ_CALL UNI_UNINIT(void) {
  *   runs out; the engine's result or the platform's error otherwise (the
  *   record is then left cleared); the fault code for an unreadable text or
  *   record.
- * A high surrogate at the end of the text is left out (the record's length
- *   does not count it). A simple record refers to the caller's text and font; a shaped one owns a
- *   block that UNI_RELEASE_TEXTINFO frees. A record that holds a block must be
- *   released before it is analysed again. */
+ * A high surrogate at the end of the text is left out (a simple record's
+ *   length does not count it). A simple record refers to the caller's text
+ *   and font; a shaped one owns a block that UNI_RELEASE_TEXTINFO frees. A
+ *   record that holds a block must be released before it is analysed again. */
 VZ_EXPORT uint32_t VZ_CALL UNI_ANALYZETEXT(uint32_t force_shaping, HFONT font, const wchar_t* text, uint32_t length,
                                            UNI_TEXTINFO* info) {
     static_assert(sizeof(UNI_TEXTINFO) == UNI_TEXTINFO_SIZE && sizeof(UNI_RUN) == 32, "record layouts");
