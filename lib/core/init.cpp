@@ -6,6 +6,7 @@
 
 #include "dynload.h"
 #include "init.h"
+#include "uni/uni_int.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct Family {
 void img_start() { IMG_INIT(); }
 void img_stop() { IMG_UNINIT(); }
 const Family kFamilies[] = {
+    {vz::uni::start, vz::uni::stop},  // Unicode text
     {nullptr, nullptr},  // the list ends here until a family with global state joins
     {img_start, img_stop},
 };
