@@ -116,4 +116,87 @@ VZ_EXPORT int32_t  VZ_CALL LIB_PARSE_TOKEN(const char* text, int32_t* numbers, c
  * unit: characters + 1, then the characters and a zero unit). */
 VZ_EXPORT int32_t  VZ_CALL LIB_PARSE_TOKENW(const wchar_t* text, int32_t* numbers, wchar_t** strings);
 
+/* ---- fonts and device contexts ------------------------------------------ */
+/* Device-context record: a memory device context and the drawing state saved
+ * from it. Caller-owned; LIB_DCTX_ALLOC fills it, LIB_DCTX_RELEASE empties it. */
+typedef struct LIB_DCTX {
+    HDC      dc;        /* the context; 0 when the record holds none */
+    COLORREF bk_color;  /* saved background colour                   */
+    COLORREF text_color;/* saved text colour                         */
+    uint32_t bk_mode;   /* saved background mode                     */
+    HFONT    font;      /* saved selected objects                    */
+    HBITMAP  bitmap;
+    HBRUSH   brush;
+    HPEN     pen;
+} LIB_DCTX;
+
+/* Builds a font from a LOGFONTA template. dc (0: the screen's) gives the
+ * resolution for points (0: keep the template's height, else the height of
+ * that many points); a locale word (0: none) sets the character set. With an
+ * empty face name (first character 0 or a blank) the face is chosen: the
+ * system's message font when it has the wanted character set, else the
+ * installed TrueType font of that set that best covers the language's
+ * scripts. Result: a new font (the caller deletes it), or 0 when the
+ * template is refused or the language's font signature cannot be read. */
+VZ_EXPORT HFONT    VZ_CALL LIB_CREATE_FONT(HDC dc, uint32_t points, uint32_t locale_word, const LOGFONTA* font);
+/* Creates a memory context compatible with reference (0: the screen) into the
+ * record and saves its state. Result: 0; 87 for a refused record or when no
+ * context can be created. */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_ALLOC(HDC reference, LIB_DCTX* record);
+/* Restores the saved state, deletes the context and clears the record's dc.
+ * Result: 0; 87 for a refused record (the context is then kept). */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_RELEASE(LIB_DCTX* record);
+/* Saves colours, background mode and the selected font, bitmap, brush and
+ * pen. Result: 0; 87 for a refused record or one without context. */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_SAVE(LIB_DCTX* record);
+/* Selects the saved pen, brush, bitmap and font back and restores background
+ * mode and colours. Result: 0 (also for a record without context); 87 for a
+ * refused record. */
+VZ_EXPORT uint32_t VZ_CALL LIB_DCTX_RESTORE(LIB_DCTX* record);
+/* 1 when object is a bitmap (a font), else 0. */
+VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_BITMAP(HGDIOBJ object);
+VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_FONT(HGDIOBJ object);
+
+/* ---- window utilities, clipboard, random numbers, lists, drives --------- */
+/* Centres the window on the primary screen, size unchanged, and repaints it
+ * (a window larger than the screen gets a negative position). Result: the
+ * MoveWindow result (non-zero on success). */
+VZ_EXPORT uint32_t VZ_CALL LIB_CENTER_WINDOW(HWND window);
+/* Sleeps for milliseconds in a wait on a waitable timer that is never set.
+ * Result: 0 after the wait; the last error when the timer cannot be created
+ * or the wait fails. */
+VZ_EXPORT uint32_t VZ_CALL LIB_WINWAIT(uint32_t milliseconds);
+/* Puts data on the clipboard, which becomes the owner window's. For CF_BITMAP
+ * data is the bitmap handle, handed over to the clipboard (length unused);
+ * for any other format length bytes (at least 1) are copied. Bad data leaves
+ * the clipboard as it was. Result: 0; 87 for refused data, the fault code for
+ * unreadable data; the last error. */
+VZ_EXPORT uint32_t VZ_CALL LIB_CLIPBOARD_SET(HWND owner, uint32_t format, const void* data, uint32_t length);
+/* Copies the clipboard's data of a format. *copy receives a process-heap
+ * block (the caller frees it with MEM_MFREE(0, ...)) and *size its size in
+ * bytes; for CF_BITMAP *copy receives a new bitmap (the caller deletes it)
+ * and *size the bytes of its pixel rows. Result: 0 (outs 0 on failure); 87
+ * for a refused out; the last error (1168 when the format is absent). */
+VZ_EXPORT uint32_t VZ_CALL LIB_CLIPBOARD_GET(HWND owner, uint32_t format, void** copy, uint32_t* size);
+/* The next pseudo-random number in 0 ... range - 1 (0 for range 0) from the
+ * caller's state word (0: seeded from the tick count), which it advances.
+ * A refused state address gives 0. */
+VZ_EXPORT uint32_t VZ_CALL LIB_RANDOM(uint32_t* state, uint32_t range);
+/* Singly linked lists of process-heap blocks (MEM_MALLOC kind 0) whose first
+ * field is the address of the next block (0 ends the list). */
+/* Frees every node; the head is detached in one atomic exchange and becomes
+ * 0. Result: 0; 87 for a refused head address. */
+VZ_EXPORT uint32_t VZ_CALL LIB_LL_RELEASE(void** head);
+/* Unlinks node if it is in the list, and frees it in any case. Not safe
+ * against other changes of the same list at the same time. Result: 0; 87
+ * for a refused address. */
+VZ_EXPORT uint32_t VZ_CALL LIB_LL_DELETE(void** head, void* node);
+/* Form factors of floppy drives returned by LIB_GET_DRIVE_TYPE. */
+#define LIB_DRIVE_FLOPPY_350 350u
+#define LIB_DRIVE_FLOPPY_525 525u
+#define LIB_DRIVE_FLOPPY_800 800u
+/* The GetDriveTypeA value of a drive (1 = A), or for a floppy drive whose
+ * geometry can be read its form factor (LIB_DRIVE_FLOPPY_). */
+VZ_EXPORT uint32_t VZ_CALL LIB_GET_DRIVE_TYPE(uint32_t drive);
+
 #endif

@@ -5,6 +5,7 @@
 
 #include "dynload.h"
 #include "init.h"
+#include "uni/uni_int.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct Family {
     void (*stop)();
 };
 const Family kFamilies[] = {
+    {vz::uni::start, vz::uni::stop},  // Unicode text
     {nullptr, nullptr},  // the list ends here until a family with global state joins
 };
 

@@ -37,3 +37,14 @@ namespace vztest {
 bool make_dir_link(const std::string& target, const std::string& link);
 
 }  // namespace vztest
+
+namespace vztest {
+
+// The process's GDI objects and kernel handles, for leak tests: counted
+// before and after many cycles, they must agree. Where the platform's own
+// counters (GetGuiResources, GetProcessHandleCount) answer 0, as under Wine,
+// the GDI handle table and the system's handle list are counted instead.
+uint32_t gdi_object_count();
+uint32_t handle_count();
+
+}  // namespace vztest
