@@ -305,9 +305,6 @@ void font_cache_stop() {
     MEM_MFREE(MEM_KIND_HEAP, c);
 }
 
-void start() { font_cache_start(); }
-void stop() { font_cache_stop(); }
-
 uint32_t font_cache_size() {
     FontCache* c = g_cache;
     if (!c) return 0;
