@@ -75,10 +75,6 @@ struct MemDC {
 
 // Colour reference 0xAABBGGRR to pixel value 0xAARRGGBB.
 uint32_t colorref_to_pixel(uint32_t c);
-// The pixel loops of fill, key conversion and icon flattening.
-void fill_pixels(uint32_t* px, size_t count, uint32_t value);
-void key_to_alpha(uint32_t* px, size_t count, uint32_t key);
-void flatten_icon(uint32_t* colour, const uint32_t* mask, size_t count, uint32_t background);
 
 // Stretches a cell (y in memory rows) of its DIB section into r of dc.
 // Result: 0; 87 for a cell that is not a DIB section; the system's error code.
