@@ -1,5 +1,6 @@
 // Library start-up and shut-down, the resource module and the component probe.
 #include <vezare/lib.h>
+#include <vezare/alp.h>
 #include <vezare/img.h>
 #include <cpuid.h>
 #include <shlwapi.h>
@@ -25,10 +26,13 @@ struct Family {
     void (*start)();
     void (*stop)();
 };
+void alp_start() { ALP_INIT(); }
+void alp_stop() { ALP_UNINIT(); }
 void img_start() { IMG_INIT(); }
 void img_stop() { IMG_UNINIT(); }
 const Family kFamilies[] = {
     {nullptr, nullptr},  // the list ends here until a family with global state joins
+    {alp_start, alp_stop},
     {img_start, img_stop},
 };
 

@@ -48,6 +48,7 @@ uint32_t read_dib(HBITMAP bmp, Dib* d) {
     d->height = ds.dsBm.bmHeight;
     d->stride = ds.dsBm.bmWidthBytes;
     d->bpp = ds.dsBm.bmBitsPixel;
+    d->top_down = ds.dsBmih.biHeight < 0;
     return 0;
 }
 

@@ -6,7 +6,9 @@
 
 #include "px.h"
 
-#define VZ_SSE2 __attribute__((target("sse2")))
+// The caller's stack may be aligned to 4 bytes only (a fault frame, an old
+// compiler): each entry aligns its own for the vector spills.
+#define VZ_SSE2 __attribute__((target("sse2"), force_align_arg_pointer))
 
 namespace vz::img {
 
