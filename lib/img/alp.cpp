@@ -105,6 +105,13 @@ uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx,
 
 namespace vz::img {
 
+bool alp_load_system() {
+    if (g_blend.alpha_blend) return true;
+    if (!g_blend.module) g_blend.module = LoadLibraryA("MSIMG32.DLL");
+    g_blend.alpha_blend = vz::proc_as<AlphaBlendFn>(g_blend.module, "AlphaBlend");
+    return g_blend.alpha_blend != nullptr;
+}
+
 uint32_t alp_flags() { return g_blend.flags; }
 
 uint32_t alp_set_flags(uint32_t flags) {
@@ -133,9 +140,7 @@ VZ_EXPORT uint32_t VZ_CALL ALP_INIT(void) {
         }
         if (caps & (SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_PREMULT_ALPHA)) {
             flags |= ALP_STATE_SCREEN;
-            g_blend.module = LoadLibraryA("MSIMG32.DLL");
-            g_blend.alpha_blend = vz::proc_as<AlphaBlendFn>(g_blend.module, "AlphaBlend");
-            if (g_blend.alpha_blend) flags |= ALP_STATE_SYSTEM;
+            if (vz::img::alp_load_system()) flags |= ALP_STATE_SYSTEM;
         }
     }
     g_blend.flags = flags;

@@ -88,6 +88,10 @@ inline uint32_t* row_at(const Dib& d, int32_t memory_row) {
 // clearing ALP_STATE_SYSTEM forces the software path. Returns the flags before.
 uint32_t alp_flags();
 uint32_t alp_set_flags(uint32_t flags);
+// Loads the system's blending entry point (freed by ALP_UNINIT) whatever the
+// screen says, so tests can take the system path where the screen does not
+// blend. Result: whether it is there.
+bool alp_load_system();
 
 // Stretches a cell (y in memory rows) of its DIB section into r of dc.
 // Result: 0; 87 for a cell that is not a DIB section; the system's error code.

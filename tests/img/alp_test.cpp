@@ -51,9 +51,12 @@ protected:
     void SetUp() override { flags_ = vz::img::alp_flags(); }
     void TearDown() override { vz::img::alp_set_flags(flags_); }
     static void software() { vz::img::alp_set_flags(vz::img::alp_flags() & ~ALP_STATE_SYSTEM); }
+    // The system path, also where the screen does not report blending (as
+    // under Wine's null display); false when the system cannot blend.
     static bool system_path() {
-        uint32_t both = ALP_STATE_SCREEN | ALP_STATE_SYSTEM;
-        return (vz::img::alp_flags() & both) == both;
+        if (!vz::img::alp_load_system()) return false;
+        vz::img::alp_set_flags(vz::img::alp_flags() | ALP_STATE_SCREEN | ALP_STATE_SYSTEM);
+        return true;
     }
     uint32_t flags_;
 };
@@ -176,6 +179,7 @@ TEST_F(Alp, ConstantZeroLeavesTheDestinationOnBothPaths) {
     for (int i = 0; i < 4; ++i) src.bits[i] = 0xFF406080u;
     for (int path = 0; path < 2; ++path) {
         if (path == 1) software();
+        else if (!system_path()) continue;
         Target dst(2, 2);
         for (int i = 0; i < 4; ++i) dst.bmp.bits[i] = 0x11C0D0E0u;
         EXPECT_EQ(ALP_ALPHABLEND(dst.dc, 0, 0, 2, 2, src.handle, 0, 0, 2, 2, 0), 0u);
@@ -224,6 +228,7 @@ TEST_F(Alp, RefusalsAndNoLeaks) {
     };
     for (int path = 0; path < 2; ++path) {
         if (path == 1) software();
+        else if (!system_path()) continue;
         for (int cycle = 0; cycle < 20; ++cycle) {
             for (size_t i = 0; i < sizeof cases / sizeof *cases; ++i) {
                 SCOPED_TRACE(i);
