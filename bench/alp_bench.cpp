@@ -62,10 +62,10 @@ int main() {
     printf("%-44s %14s %14s %9s\n", "case", "library", "baseline", "speed");
     static const struct {
         int w, h;
-    } sizes[] = {{64, 64}, {256, 256}, {1024, 768}};
+    } sizes[] = {{16, 16}, {64, 64}, {256, 256}, {1024, 768}};
     for (const auto& s : sizes) {
         double px = double(s.w) * s.h;
-        int reps = s.w * s.h > 100000 ? 10 : 400;
+        int reps = s.w * s.h > 100000 ? 10 : s.w * s.h > 1000 ? 400 : 4000;
         char name[80];
         uint32_t *src_bits, *dst_bits;
         HBITMAP src = picture(s.w, s.h, &src_bits);
