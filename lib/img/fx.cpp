@@ -3,6 +3,7 @@
 // and darkening, inversion, colour replacement, and the masks of shadows and
 // outlines.
 #include <vezare/img.h>
+#include <emmintrin.h>
 #include <math.h>
 #include <string.h>
 
@@ -33,6 +34,40 @@ uint32_t GradientStep::next() {
         run[c] = run[c] + delta[c];
     }
     return v[3] << 24 | v[0] << 16 | v[1] << 8 | v[2];
+}
+
+namespace {
+
+// The vector path: the four running values side by side in one register,
+// in the order blue, green, red, alpha of a pixel, so that rounding (to
+// nearest even, the processor's default), packing with saturation and one
+// store give the pixel. The same single-precision additions as next().
+__attribute__((target("sse2"), force_align_arg_pointer)) void colours_sse2(GradientStep* st, uint32_t* out,
+                                                                             uint32_t n) {
+    __m128 run = _mm_set_ps(st->run[3], st->run[0], st->run[1], st->run[2]);
+    __m128 delta = _mm_set_ps(st->delta[3], st->delta[0], st->delta[1], st->delta[2]);
+    for (uint32_t k = 0; k < n; ++k) {
+        __m128i v = _mm_cvtps_epi32(run);
+        v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+        out[k] = uint32_t(_mm_cvtsi128_si32(v));
+        run = _mm_add_ps(run, delta);
+    }
+    alignas(16) float r[4];
+    _mm_store_ps(r, run);
+    st->run[2] = r[0];
+    st->run[1] = r[1];
+    st->run[0] = r[2];
+    st->run[3] = r[3];
+}
+
+}  // namespace
+
+void gradient_colours(GradientStep* st, uint32_t* out, uint32_t n, bool vector) {
+    if (vector) {
+        colours_sse2(st, out, n);
+        return;
+    }
+    for (uint32_t k = 0; k < n; ++k) out[k] = st->next();
 }
 
 void bevel_tables(int32_t w, int32_t curve, uint8_t* tables) {
@@ -111,25 +146,42 @@ inline size_t count(const Dib& d) { return size_t(d.width) * size_t(d.height); }
  *   paint (0..100; more counts as 100); nonzero for rows, 0 for columns. */
 VZ_EXPORT void VZ_CALL IMG_GRADIENT(HBITMAP bitmap, uint32_t first, uint32_t second, uint32_t fill,
                                     uint32_t percent, uint32_t vertical) {
-    IMG_FILLBMP32(bitmap, fill);
     Dib d;
-    if (percent == 0 || !pixels(bitmap, &d)) return;
-    // Painting more than every line would run past the pixels.
-    if (percent > 100) percent = 100;
-    uint32_t length = uint32_t(vertical ? d.height : d.width);
-    uint32_t lines = uint32_t(uint64_t(length) * percent / 100);
-    if (lines == 0) return;
-    vz::img::GradientStep step(first, second, length);
-    if (vertical) {
-        const vz::img::PixelLoops& px = vz::img::loops();
-        for (uint32_t k = 0; k < lines; ++k) px.fill(vz::img::row_at(d, int32_t(k)), uint32_t(d.width), step.next());
+    uint32_t lines = 0, length = 0;
+    if (percent && pixels(bitmap, &d)) {
+        // Painting more than every line would run past the pixels.
+        if (percent > 100) percent = 100;
+        length = uint32_t(vertical ? d.height : d.width);
+        lines = uint32_t(uint64_t(length) * percent / 100);
+    }
+    if (lines == 0) {
+        IMG_FILLBMP32(bitmap, fill);
         return;
     }
-    // Columns: the first row takes the colours of columns 0 .. lines - 1 and
-    // every other row copies them.
+    // Every pixel is written once: the painted lines with the gradient, the
+    // others with the fill colour, as a fill of the whole and a gradient over
+    // it would leave them.
+    const vz::img::PixelLoops& px = vz::img::loops();
+    uint32_t fill_pixel = vz::img::colorref_to_pixel(fill), width = uint32_t(d.width);
+    vz::img::GradientStep step(first, second, length);
+    bool vector = vz::cpu_sse2();
+    if (vertical) {
+        // Rows follow each other in memory: the unpainted ones in one fill,
+        // the painted ones each with its colour, a batch of colours at a time.
+        px.fill(vz::img::row_at(d, int32_t(lines)), size_t(length - lines) * width, fill_pixel);
+        uint32_t colours[64];
+        for (uint32_t k0 = 0; k0 < lines; k0 += 64) {
+            uint32_t n = lines - k0 < 64 ? lines - k0 : 64;
+            vz::img::gradient_colours(&step, colours, n, vector);
+            for (uint32_t k = 0; k < n; ++k) px.fill(vz::img::row_at(d, int32_t(k0 + k)), width, colours[k]);
+        }
+        return;
+    }
+    // Columns: the first row is made and every other row copies it.
     uint32_t* row0 = vz::img::row_at(d, 0);
-    for (uint32_t k = 0; k < lines; ++k) row0[k] = step.next();
-    for (int32_t r = 1; r < d.height; ++r) memcpy(vz::img::row_at(d, r), row0, size_t(lines) * 4);
+    vz::img::gradient_colours(&step, row0, lines, vector);
+    px.fill(row0 + lines, width - lines, fill_pixel);
+    for (int32_t r = 1; r < d.height; ++r) memcpy(vz::img::row_at(d, r), row0, size_t(width) * 4);
 }
 
 /* IMG_BEVEL: gives the opaque shapes inside an image cell relief.

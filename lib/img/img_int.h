@@ -107,6 +107,10 @@ struct GradientStep {
     uint32_t next();
     volatile float run[4], delta[4];
 };
+// The next n lines' pixels into out: through next() (plain), or with the
+// SSE2 vector path (vector true; the processor must have SSE2), which gives
+// the same pixels and leaves the same running values.
+void gradient_colours(GradientStep* st, uint32_t* out, uint32_t n, bool vector);
 
 // The bevel's w tables of 256 bytes: table i holds round((255 - v) x h) for
 // v = 0..255 with f = (w - i) / (w + 1) and h = f^2 + 2 e f (1 - f), e =

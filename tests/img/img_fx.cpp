@@ -6,6 +6,7 @@
 
 #include <math.h>
 
+#include <random>
 #include <vector>
 
 #include "img/img_int.h"
@@ -77,6 +78,26 @@ TEST(ImgGradient, LinesMatchTheReference) {
             }
     }
     IMG_GRADIENT(nullptr, 0, 0, 0, 100, 0);  // nothing to paint: no fault
+}
+
+// The vector path's running values and pixels are the plain path's, for
+// colours that meet every rounding case and lengths up to 4000.
+TEST(ImgGradient, VectorStepsMatchPlainSteps) {
+    if (!__builtin_cpu_supports("sse2")) GTEST_SKIP() << "this processor has no SSE2";
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        uint32_t first = rng(), second = round % 3 ? rng() : first ^ 0x01010101u, length = 1 + rng() % 4000;
+        vz::img::GradientStep a(first, second, length), b(first, second, length);
+        std::vector<uint32_t> pa(length), pb(length);
+        // In two pieces, so the vector path's hand-back of the running values counts too.
+        uint32_t half = length / 2;
+        vz::img::gradient_colours(&a, pa.data(), half, false);
+        vz::img::gradient_colours(&a, pa.data() + half, length - half, false);
+        vz::img::gradient_colours(&b, pb.data(), half, true);
+        vz::img::gradient_colours(&b, pb.data() + half, length - half, true);
+        ASSERT_EQ(pa, pb) << std::hex << first << " " << second << std::dec << " " << length;
+        ASSERT_EQ(pa, ref_gradient(first, second, length, length));
+    }
 }
 
 TEST(ImgBevel, Tables) {
