@@ -492,4 +492,33 @@ TEST(OdcPaint, TheSurfaceReachesTheScreenWithItsOpacity) {
     DestroyWindow(w);
 }
 
+LRESULT CALLBACK blue_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+TEST(OdcPaint, TransparentControlsShowTheirParent) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = blue_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+    wc.lpszClassName = "odctest_blue";
+    RegisterClassA(&wc);
+    // No WS_CLIPCHILDREN: the parent's background reaches under its children.
+    HWND parent = CreateWindowExA(0, "odctest_blue", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    HWND clear = make(ODC_CLASS_LABEL, WS_VISIBLE, WS_EX_TRANSPARENT, 1, 40, 20, parent);
+    HWND solid = make(ODC_CLASS_LABEL, WS_VISIBLE, 0, 2, 40, 20, parent);
+    SetWindowPos(solid, nullptr, 60, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ODC_CTRL_SETCOLOR(solid, ODC_COLOR_KEEP, RGB(200, 0, 0));
+    for (HWND w : {clear, solid}) {
+        HDC dc = GetDC(w);
+        SetPixel(dc, 5, 5, RGB(0, 200, 0));
+        ReleaseDC(w, dc);
+        EXPECT_EQ(ODC_CTRL_PAINT(w), 1u);
+    }
+    EXPECT_EQ(screen_pixel(clear, 5, 5), RGB(0, 0, 255));
+    EXPECT_EQ(screen_pixel(solid, 5, 5), RGB(200, 0, 0));
+    DestroyWindow(parent);
+    UnregisterClassA("odctest_blue", wc.hInstance);
+    DeleteObject(wc.hbrBackground);
+}
+
 }  // namespace
