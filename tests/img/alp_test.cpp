@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "core/init.h"
 #include "img/img_int.h"
 #include "img_pixels.h"
 #include "vztest.h"
@@ -65,8 +66,34 @@ TEST_F(Alp, InitOnceAndState) {
     uint32_t f = ALP_INIT();
     EXPECT_EQ(ALP_INIT(), f);  // a second call changes nothing
     EXPECT_TRUE(f & ALP_STATE_READY);
-    EXPECT_EQ(bool(f & ALP_STATE_MMX), bool(LIB_GETCOMPONENTS() & LIB_COMPONENT_MMX) || !LIB_GETCOMPONENTS());
+    EXPECT_EQ((f & ALP_STATE_MMX) != 0, IsProcessorFeaturePresent(PF_MMX_INSTRUCTIONS_AVAILABLE) != 0);
     if (f & ALP_STATE_SYSTEM) EXPECT_TRUE(f & ALP_STATE_SCREEN);
+
+    // Stopping frees the blending module once and forgets the state.
+    Bitmap src(1, 1);
+    Target dst(1, 1);
+    vz::img::alp_load_system();
+    EXPECT_NE(ALP_UNINIT(), 0u);
+    EXPECT_EQ(ALP_UNINIT(), 0u);
+    EXPECT_EQ(vz::img::alp_flags(), 0u);
+    EXPECT_EQ(ALP_ALPHABLEND(dst.dc, 0, 0, 1, 1, src.handle, 0, 0, 1, 1, 255), 1u);
+    EXPECT_EQ(ALP_INIT(), f);
+    flags_ = f;
+    EXPECT_EQ(ALP_ALPHABLEND(dst.dc, 0, 0, 1, 1, src.handle, 0, 0, 1, 1, 255), 0u);
+}
+
+// The library's start-up runs ALP_INIT and IMG_INIT; its shut-down stops both.
+TEST_F(Alp, StartedAndStoppedWithTheLibrary) {
+    if (vz::init_count()) GTEST_SKIP() << "the library is already started in this process";
+    ALP_UNINIT();
+    IMG_UNINIT();
+    LIB_VEZARE_INIT(GetModuleHandleW(nullptr));
+    EXPECT_TRUE(vz::img::alp_flags() & ALP_STATE_READY);
+    EXPECT_NE(GetModuleHandleA("GDIPLUS.DLL"), nullptr);
+    LIB_VEZARE_UNINIT();
+    EXPECT_EQ(vz::img::alp_flags(), 0u);
+    EXPECT_EQ(GetModuleHandleA("GDIPLUS.DLL"), nullptr);
+    flags_ = ALP_INIT();
 }
 
 TEST_F(Alp, SoftwarePixelArithmetic) {
