@@ -47,23 +47,23 @@ bool blend_system(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int s
 // height as positive. So a pixel is changed in memory and looked for through
 // the device context at the top and at the bottom of the first column, then
 // put back. False when neither shows it (both places clipped away).
-bool probe_rows(HDC dc, const Dib& d, bool* top_down) {
+bool probe_rows(HDC dc, const Dib& d, POINT offset, bool* top_down) {
     if (d.height == 1) {
         *top_down = false;
         return true;
     }
-    POINT at[2] = {{0, 0}, {0, d.height - 1}};  // device points, top and bottom
-    if (!DPtoLP(dc, at, 2)) return false;
+    // Device point (0, row) in the context's coordinates.
+    auto seen = [&](int row) { return GetPixel(dc, -offset.x, row - offset.y); };
     uint32_t* first = d.bits;  // memory row 0, column 0
     uint32_t saved = *first, mark = saved ^ 0x00808080u;
     COLORREF want = RGB((mark >> 16) & 255, (mark >> 8) & 255, mark & 255);
     *first = mark;
-    COLORREF top = GetPixel(dc, at[0].x, at[0].y), bottom = GetPixel(dc, at[1].x, at[1].y);
+    bool known = true;
+    if (seen(d.height - 1) == want) *top_down = false;  // the usual bottom-up section
+    else if (seen(0) == want) *top_down = true;
+    else known = false;
     *first = saved;
-    if (top == want && bottom != want) *top_down = true;
-    else if (bottom == want && top != want) *top_down = false;
-    else return false;
-    return true;
+    return known;
 }
 
 // Whether the destination rectangle can be blended straight into the pixels
@@ -83,7 +83,9 @@ bool direct_target(HDC dc, int x, int y, int w, int h, Dib* d, int* px, int* py)
     if (!LPtoDP(dc, &p, 1)) return false;
     if (p.x < 0 || p.y < 0 || w > d->width - p.x || h > d->height - p.y) return false;
     GdiFlush();
-    if (!probe_rows(dc, *d, &d->top_down)) return false;
+    // In MM_TEXT without a world transform device and logical points differ
+    // by one offset.
+    if (!probe_rows(dc, *d, POINT{p.x - x, p.y - y}, &d->top_down)) return false;
     *px = p.x;
     *py = p.y;
     return true;
@@ -94,20 +96,19 @@ bool direct_target(HDC dc, int x, int y, int w, int h, Dib* d, int* px, int* py)
 // first stretched into a copy of the destination's size. The destination is
 // blended in place when its pixels can be reached (direct_target); otherwise
 // its rectangle is read into a work bitmap, blended there and copied back.
-uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int sy, int sw, int sh,
-                        uint32_t alpha) {
-    Dib s;
-    uint32_t r = vz::img::read_dib(src, &s);
-    if (r) return VZ_E_HANDLE;
+uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, const Dib& s, int sx, int sy, int sw,
+                        int sh, uint32_t alpha) {
+    if (!s.bits) return VZ_E_HANDLE;
     if (s.bpp != 32) return VZ_E_PARAM;
+    uint32_t r = 0;
 
     HBITMAP scaled = nullptr, work = nullptr;
     uint32_t* scaled_bits = nullptr;
     uint32_t* work_bits = nullptr;
-    MemDC scaled_dc(dc), work_dc(dc);
+    MemDC scaled_dc, work_dc;  // made only when needed: small blends are common
     if (w != sw || h != sh) {
         scaled = vz::img::create_bmp32(w, h, &scaled_bits);
-        if (!scaled || !scaled_dc.dc || !scaled_dc.select(scaled)) {
+        if (!scaled || !scaled_dc.open(dc) || !scaled_dc.select(scaled)) {
             r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
         } else {
             SetStretchBltMode(scaled_dc.dc, COLORONCOLOR);
@@ -126,11 +127,12 @@ uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx,
     bool direct = !r && direct_target(dc, x, y, w, h, &d, &px, &py) && d.bits != s.bits;
     if (!r && !direct) {
         work = vz::img::create_bmp32(w, h, &work_bits);
-        if (!work || !work_dc.dc || !work_dc.select(work) || !BitBlt(work_dc.dc, 0, 0, w, h, dc, x, y, SRCCOPY))
+        if (!work || !work_dc.open(dc) || !work_dc.select(work) ||
+            !BitBlt(work_dc.dc, 0, 0, w, h, dc, x, y, SRCCOPY))
             r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
     }
     if (!r) {
-        GdiFlush();
+        if (!direct) GdiFlush();  // direct_target has flushed
         const vz::img::PixelLoops& loops = vz::img::loops();
         r = guarded([&] {
             for (int k = 0; k < h; ++k) {
@@ -221,16 +223,18 @@ VZ_EXPORT uint32_t VZ_CALL ALP_ALPHABLEND(HDC dc, int32_t x, int32_t y, int32_t 
     if (!source || width == 0 || height == 0) return VZ_E_HANDLE;
     if (!(g_blend.flags & ALP_STATE_READY)) return 1;
     if (alpha > 255 || width < 0 || height < 0) return VZ_E_PARAM;
-    BITMAP bm = {};
-    if (!GetObjectW(source, sizeof bm, &bm)) return VZ_E_HANDLE;
+    // One look at the source serves both paths: its size, and for the
+    // software path its pixels (none for a device bitmap).
+    Dib s;
+    if (vz::img::read_dib(source, &s) && !s.width) return VZ_E_HANDLE;
     // A source rectangle that leaves the bitmap would read beyond its pixels.
-    if (sx < 0 || sy < 0 || swidth <= 0 || sheight <= 0 || swidth > bm.bmWidth - sx || sheight > bm.bmHeight - sy)
+    if (sx < 0 || sy < 0 || swidth <= 0 || sheight <= 0 || swidth > s.width - sx || sheight > s.height - sy)
         return VZ_E_PARAM;
     if (alpha == 0) return 0;  // nothing to draw: the destination stays exactly as it was
     if ((g_blend.flags & (ALP_STATE_SCREEN | ALP_STATE_SYSTEM)) == (ALP_STATE_SCREEN | ALP_STATE_SYSTEM) &&
         blend_system(dc, x, y, width, height, source, sx, sy, swidth, sheight, alpha))
         return 0;
-    return blend_software(dc, x, y, width, height, source, sx, sy, swidth, sheight, alpha);
+    return blend_software(dc, x, y, width, height, source, s, sx, sy, swidth, sheight, alpha);
 }
 
 /* ALP_DIB2DIB: blends a rectangle of one premultiplied 32-bit bitmap into

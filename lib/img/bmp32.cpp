@@ -42,12 +42,12 @@ uint32_t read_dib(HBITMAP bmp, Dib* d) {
         uint32_t e = GetLastError();
         return e ? e : ERROR_INVALID_HANDLE;
     }
-    if (got != int(sizeof ds) || !ds.dsBm.bmBits) return ERROR_INVALID_HANDLE;  // a device bitmap
-    d->bits = static_cast<uint32_t*>(ds.dsBm.bmBits);
     d->width = ds.dsBm.bmWidth;
     d->height = ds.dsBm.bmHeight;
     d->stride = ds.dsBm.bmWidthBytes;
     d->bpp = ds.dsBm.bmBitsPixel;
+    if (got != int(sizeof ds) || !ds.dsBm.bmBits) return ERROR_INVALID_HANDLE;  // a device bitmap
+    d->bits = static_cast<uint32_t*>(ds.dsBm.bmBits);
     d->top_down = ds.dsBmih.biHeight < 0;
     return 0;
 }

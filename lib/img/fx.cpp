@@ -76,20 +76,14 @@ void bevel_tables(int32_t w, int32_t curve, uint8_t* tables) {
         long double f = (long double)(w - i) / (long double)(w + 1);
         long double h = f * f + 2.0L * e * f * (1.0L - f);
         uint8_t* t = tables + size_t(i) * 256;
-        for (int v = 0; v < 256; ++v) {
-            // To nearest, ties to even, without a library call per entry:
-            // x + 1/2 truncated, then corrected by the exact distance from x
-            // (the sum itself may have been rounded up to the next integer).
-            long double x = (long double)(255 - v) * h;
-            long long r = 0;
-            if (x >= 255.5L) {
-                r = 255;
-            } else if (x > 0) {
-                r = (long long)(x + 0.5L);
-                long double above = (long double)r - x;
-                if (above > 0.5L || (above == 0.5L && (r & 1))) --r;
-            }
-            t[v] = uint8_t(r);
+        // x = k h grows with k = 255 - v, so its nearest integer (ties to
+        // even) is found by stepping r up past each half-way point: only
+        // comparisons, no conversion per entry. h of 0 or below gives 0s.
+        int r = 0;
+        for (int k = 0; k < 256; ++k) {
+            long double x = (long double)k * h;
+            while (r < 256 && (x > (long double)r + 0.5L || (x == (long double)r + 0.5L && (r & 1)))) ++r;
+            t[255 - k] = uint8_t(r > 255 ? 255 : r);
         }
     }
 }

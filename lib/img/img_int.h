@@ -46,7 +46,9 @@ struct Dib {
 };
 
 // Reads a DIB section. Result: 0; the system's error code (6 when it has none)
-// for a handle that is not a bitmap; 6 for a bitmap without pixel memory.
+// for a handle that is not a bitmap; 6 for a bitmap without pixel memory
+// (then only the size fields are set, and bits is null). top_down follows
+// the header, which the platform may report positive for a top-down section.
 uint32_t read_dib(HBITMAP bmp, Dib* d);
 // The same, and 87 for a section of other than 32 bits per pixel.
 uint32_t read_dib32(HBITMAP bmp, Dib* d);
@@ -57,6 +59,11 @@ struct MemDC {
     HDC dc;
     HGDIOBJ old = nullptr;
     explicit MemDC(HDC reference) : dc(CreateCompatibleDC(reference)) {}
+    MemDC() : dc(nullptr) {}  // none yet: open() makes it
+    bool open(HDC reference) {
+        if (!dc) dc = CreateCompatibleDC(reference);
+        return dc != nullptr;
+    }
     MemDC(const MemDC&) = delete;
     MemDC& operator=(const MemDC&) = delete;
     ~MemDC() { release(); }
