@@ -57,7 +57,7 @@ const Extension kExtensions[] = {
 
 const uint32_t kMaxReaders = 4;
 const uint32_t kRing = 64;                    // jobs waiting for a reader
-const uint32_t kJobPath = 2 * MAX_PATH + 16;  // a folder's full path behind "\\?\UNC\" fits
+const uint32_t kJobPath = SRC_LITERAL_PATH;
 
 struct Job {
     uint64_t size;  // as the walk found it
@@ -159,32 +159,6 @@ bool device_name(const wchar_t* upper) {
     return false;
 }
 
-// The path that opens the file itself when its name is a device name: the
-// full path of its folder behind "\\?\" (a drive path) or "\\?\UNC\" (a
-// share, "\\server\share\..." losing its two leading backslashes), which
-// turns off the device names. A path already in that form stays as it is.
-bool literal_path(wchar_t* out, const wchar_t* folder, const wchar_t* name) {
-    wchar_t full[kJobPath];
-    DWORD n = GetFullPathNameW(folder[0] ? folder : L".", kJobPath, full, nullptr);
-    if (n == 0 || n + 2 > kJobPath) return false;
-    if (full[n - 1] != '\\') {
-        full[n++] = '\\';
-        full[n] = 0;
-    }
-    const wchar_t* head = L"\\\\?\\";
-    const wchar_t* rest = full;
-    if (full[0] == '\\' && full[1] == '\\') {
-        if ((full[2] == '?' || full[2] == '.') && full[3] == '\\') head = L"";
-        else head = L"\\\\?\\UNC\\", rest = full + 2;
-    }
-    uint32_t h = lstrlenW(head), r = lstrlenW(rest), m = lstrlenW(name);
-    if (h + r + m + 1 > kJobPath) return false;
-    CopyMemory(out, head, h * sizeof(wchar_t));
-    CopyMemory(out + h, rest, r * sizeof(wchar_t));
-    CopyMemory(out + h + r, name, (m + 1) * sizeof(wchar_t));
-    return true;
-}
-
 // Hands the job to a reader, or counts it here without readers.
 void dispatch(Run* run, Job* job) {
     if (!run->readers) {
@@ -255,7 +229,7 @@ void on_entry(Run* run, const WIN32_FIND_DATAW& entry) {
         if (wlen + name_len + 1 > MAX_PATH) return;
         Job* job = &run->job;
         if (device_name(upper)) {
-            if (!literal_path(job->path, run->path, name)) return;
+            if (!src_literal_path(job->path, run->path, name)) return;
         } else {
             CopyMemory(job->path, run->path, wlen * sizeof(wchar_t));
             CopyMemory(job->path + wlen, name, (name_len + 1) * sizeof(wchar_t));
@@ -414,6 +388,28 @@ bool split_match(const char* typed, Run* run) {
 }
 
 }  // namespace
+
+bool src_literal_path(wchar_t* out, const wchar_t* folder, const wchar_t* name) {
+    wchar_t full[kJobPath];
+    DWORD n = GetFullPathNameW(folder[0] ? folder : L".", kJobPath, full, nullptr);
+    if (n == 0 || n + 2 > kJobPath) return false;
+    if (full[n - 1] != '\\') {
+        full[n++] = '\\';
+        full[n] = 0;
+    }
+    const wchar_t* head = L"\\\\?\\";
+    const wchar_t* rest = full;
+    if (full[0] == '\\' && full[1] == '\\') {
+        if ((full[2] == '?' || full[2] == '.') && full[3] == '\\') head = L"";
+        else head = L"\\\\?\\UNC\\", rest = full + 2;
+    }
+    uint32_t h = lstrlenW(head), r = lstrlenW(rest), m = lstrlenW(name);
+    if (h + r + m + 1 > kJobPath) return false;
+    CopyMemory(out, head, h * sizeof(wchar_t));
+    CopyMemory(out + h, rest, r * sizeof(wchar_t));
+    CopyMemory(out + h + r, name, (m + 1) * sizeof(wchar_t));
+    return true;
+}
 
 uint32_t SRC_PARSE_SWITCHES(const uint8_t* records, char* match, uint32_t match_size) {
     src_options = 0;
