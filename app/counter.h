@@ -9,8 +9,21 @@
 // report or the usage text, on out. Always returns 0 (the exit code).
 uint32_t src_run(HANDLE out, const char* command_line);
 
+// The same with a given number of reader threads (0: one per processor the
+// process may run on, up to four; 1: the walker counts each file itself).
+uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers);
+
 // Walks the record stream of LIB_PARSECMDSW: switches D, S, C and A set option
 // flags, the last plain argument is copied to match (match_size bytes; a
 // longer one is cut at a whole length of match_size - 1 and refused: result
 // 87). Result: 0, or 87 for any other switch letter.
 uint32_t SRC_PARSE_SWITCHES(const uint8_t* records, char* match, uint32_t match_size);
+
+// The path that opens a file named like a device (AUX.H, COM1.C) as the file:
+// the full path of its folder behind "\\?\" (a drive path) or "\\?\UNC\"
+// (a share: "\\server\share\..." loses its two leading backslashes), which
+// turns the device names off; a folder already in that form keeps it. folder
+// is "" (the current directory), "X:" or ends in a backslash; out holds
+// SRC_LITERAL_PATH characters. False when the result would not fit.
+const uint32_t SRC_LITERAL_PATH = 2 * MAX_PATH + 16;
+bool src_literal_path(wchar_t* out, const wchar_t* folder, const wchar_t* name);

@@ -2,9 +2,11 @@
 // and its whole standard output and exit code are compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "counter.h"
 #include "vztest.h"
 
 namespace {
@@ -73,6 +75,33 @@ void write_file(const std::string& path, const std::string& data) {
     CloseHandle(h);
 }
 
+void write_file_w(const std::wstring& path, const std::string& data) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n;
+    WriteFile(h, data.data(), DWORD(data.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// The counter's run in this process with a given number of reader threads
+// (1: the walker counts every file itself); its whole output.
+std::string run_here(const std::string& args, uint32_t readers) {
+    std::string path = vztest::temp_dir() + "reduru_out_" + std::to_string(GetCurrentProcessId()) + ".txt";
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    std::string cmd = "REDURU " + args;
+    src_run_readers(h, cmd.c_str(), readers);
+    std::string out(GetFileSize(h, nullptr), '\0');
+    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+    DWORD n = 0;
+    ReadFile(h, out.data(), DWORD(out.size()), &n, nullptr);
+    CloseHandle(h);
+    return out;
+}
+
 // The fixture tree, made once for all cases:
 //   a.c      CR LF: code, comment, blank, block over two lines  -> 5 lines, 3 comments, 1 code
 //   b.cpp    LF only: "x", a block that closes on its line, "y;" -> 3, 1, 2
@@ -84,11 +113,17 @@ void write_file(const std::string& path, const std::string& data) {
 //   sub\s.c  "int s;\n" -> 1, 0, 1;  sub\deeper\t.h  "// t\n" -> 1, 1, 0
 //   other\n.c  "int n;\n" -> 1, 0, 1 (reached only with *.* and /S)
 //   link  -> sub, loop -> . (directory links: never entered)
+//   real/   text files as editors save them (see RealWorldFilesCount)
 class Reduru : public testing::Test {
 protected:
     static std::string root;
 
     static void SetUpTestSuite() {
+        // The desktop's process starts with the first program that needs it
+        // and keeps the Unix descriptors of the one that started it: started
+        // by a counter run, it would hold that run's output pipe open. This
+        // process starts it first.
+        GetDesktopWindow();
         root = vztest::temp_dir() + "reduru_e2e_" + std::to_string(GetCurrentProcessId());
         vztest::remove_tree(root);
         CreateDirectoryA(root.c_str(), nullptr);
@@ -105,6 +140,23 @@ protected:
         write_file(root + "\\sub\\deeper\\t.h", "// t\n");
         CreateDirectoryA((root + "\\other").c_str(), nullptr);
         write_file(root + "\\other\\n.c", "int n;\n");
+        // Files as editors and other systems save them; each is the same
+        // kind of text as a.c: 5 lines, 3 comments, 1 code unless noted.
+        const std::string real = root + "\\real";
+        CreateDirectoryA(real.c_str(), nullptr);
+        const std::string text = "// caf\xC3\xA9\r\nint x;\r\n\r\n/* a\r\n b */\r\n";
+        write_file(real + "\\utf8.c", text);
+        write_file(real + "\\mark8.c", "\xEF\xBB\xBF" + text);
+        std::string u16 = "\xFF\xFE";
+        for (wchar_t c : std::wstring(L"// caf\u00e9\r\nint x;\r\n\r\n/* a\r\n b */\r\n")) {
+            u16 += char(c & 0xFF);
+            u16 += char(c >> 8);
+        }
+        write_file(real + "\\mark16.c", u16);
+        write_file(real + "\\cr.c", "x;\r// c\r\r\ry;\r");              // 5, 1, 2
+        write_file(real + "\\lfcr.c", "a;\n\r// b\n\r");                  // 4, 1, 1
+        write_file(real + "\\zero.c", std::string("a;\0x\nb;\r\n", 9));   // 2, 0, 2
+        write_file_w(widen(real) + L"\\\u65e5\u672c.c", "int j;\r\n// j\r\n");  // 2, 1, 1
         links = vztest::make_dir_link(root + "\\sub", root + "\\link") &&
                 vztest::make_dir_link(root, root + "\\loop");
     }
@@ -137,6 +189,7 @@ TEST_F(Reduru, ReportsPerTypeForEachSwitchCombination) {
     const Counts a{1, 5, 3, 1}, b{1, 3, 1, 2}, low{1, 1, 0, 1}, inc_h{1, 1, 0, 1};
     const Counts m{1, 4, 2, 2}, d{1, 1, 0, 0}, s{1, 1, 0, 1}, t{1, 1, 1, 0}, n{1, 1, 0, 1};
     const Counts dir_c{1, 0, 0, 0};  // a directory counted as a file without /S
+    const Counts real{7, 28, 12, 9};  // the folder "real"
     auto sum = [](std::initializer_list<Counts> l) {
         Counts r{0, 0, 0, 0};
         for (const Counts& c : l) r = {r.files + c.files, r.lines + c.lines, r.comments + c.comments, r.code + c.code};
@@ -156,8 +209,8 @@ TEST_F(Reduru, ReportsPerTypeForEachSwitchCombination) {
         {"/A /C " + R + "*.*", c_report(sum({a, b, low, dir_c}), inc_h) + asm_report(m, d)},
         // Recursion: directories are entered, never counted; links are not
         // entered (a loop does not run away, a linked tree is not counted twice).
-        {"/S /C " + R + "*.*", c_report(sum({a, b, low, s, n}), sum({inc_h, t}))},
-        {"/S /C /A " + R + "*.*", c_report(sum({a, b, low, s, n}), sum({inc_h, t})) + asm_report(m, d)},
+        {"/S /C " + R + "*.*", c_report(sum({a, b, low, s, n, real}), sum({inc_h, t}))},
+        {"/S /C /A " + R + "*.*", c_report(sum({a, b, low, s, n, real}), sum({inc_h, t})) + asm_report(m, d)},
         // Only sub-directories whose names match the pattern are walked.
         {"/S /C " + R + "*.c", c_report(sum({a, low}), none)},
         {"/C " + R + "*.c", c_report(sum({a, low, dir_c}), none)},
@@ -246,6 +299,134 @@ TEST_F(Reduru, PathsLongerThanTheBuffersAreSkippedAndTheWalkGoesOn) {
     Result r = run("/S /C " + dir + "\\*.*", root);
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, std::string(kBanner) + c_report({expected, expected, 0, expected}, {0, 0, 0, 0}));
+}
+
+TEST_F(Reduru, RealWorldFilesCount) {
+    // UTF-8 with and without a mark and UTF-16 with a mark count alike; CR
+    // alone, LF CR and an embedded zero byte each end or hold lines once; a
+    // name the ANSI code page cannot hold is found and read (and echoed as
+    // that code page shows it).
+    const std::string dir = root + "\\real";
+    Result r = run("/D /C " + dir + "\\*.c", root);
+    EXPECT_EQ(r.exit_code, 0u);
+    char cjk[16] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"\u65e5\u672c.C", -1, cjk, sizeof cjk, nullptr, nullptr);
+    std::vector<std::string> want_echo;
+    for (const char* name : {"UTF8.C", "MARK8.C", "MARK16.C", "CR.C", "LFCR.C", "ZERO.C", static_cast<const char*>(cjk)})
+        want_echo.push_back(dir + "\\" + name);
+    std::vector<std::string> echo;
+    size_t at = sizeof kBanner - 1;
+    ASSERT_EQ(r.out.compare(0, at, kBanner), 0) << r.out;
+    for (size_t i = 0; i < want_echo.size(); ++i) {
+        size_t e = r.out.find("\r\n", at);
+        ASSERT_NE(e, std::string::npos) << r.out;
+        echo.push_back(r.out.substr(at, e - at));
+        at = e + 2;
+    }
+    std::sort(echo.begin(), echo.end());
+    std::sort(want_echo.begin(), want_echo.end());
+    EXPECT_EQ(echo, want_echo);
+    EXPECT_EQ(r.out.substr(at), c_report({7, 28, 12, 9}, {0, 0, 0, 0}));
+
+    // One file at a time, against its own counts.
+    const struct {
+        const char* name;
+        Counts want;
+    } files[] = {
+        {"utf8.c", {1, 5, 3, 1}}, {"mark8.c", {1, 5, 3, 1}}, {"mark16.c", {1, 5, 3, 1}}, {"cr.c", {1, 5, 1, 2}},
+        {"lfcr.c", {1, 4, 1, 1}}, {"zero.c", {1, 2, 0, 2}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(run("/C " + dir + "\\" + f.name, root).out, kBanner + c_report(f.want, {0, 0, 0, 0}));
+    }
+}
+
+TEST_F(Reduru, SlashSeparatesFoldersInMatch) {
+    std::string slashed = root;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const Counts none{0, 0, 0, 0};
+    const struct {
+        std::string args;
+        std::string want;
+    } cases[] = {
+        {"/D /C " + slashed + "/sub/*.c", root + "\\sub\\S.C\r\n" + c_report({1, 1, 0, 1}, none)},
+        {"/D /C sub/*.c", "sub\\S.C\r\n" + c_report({1, 1, 0, 1}, none)},
+        {"/S /C sub/*.*", c_report({1, 1, 0, 1}, {1, 1, 1, 0})},
+        {"/D /C " + root.substr(0, 2) + "/" + slashed.substr(3) + "/sub/deeper/*.h",
+         root + "\\sub\\deeper\\T.H\r\n" + c_report(none, {1, 1, 1, 0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = run(c.args, root);
+        EXPECT_EQ(r.out, kBanner + c.want);
+    }
+}
+
+TEST(ReduruPaths, DeviceNamedFilesAreOpenedByLiteralPaths) {
+    wchar_t cwd[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, cwd);
+    std::wstring here(cwd, n);
+    if (here.back() != L'\\') here += L'\\';
+    const struct {
+        const wchar_t* folder;
+        std::wstring want;
+    } cases[] = {
+        {L"C:\\src\\", L"\\\\?\\C:\\src\\aux.c"},
+        {L"C:/src/x/../", L"\\\\?\\C:\\src\\aux.c"},
+        {L"\\\\server\\share\\dir\\", L"\\\\?\\UNC\\server\\share\\dir\\aux.c"},
+        {L"//server/share/", L"\\\\?\\UNC\\server\\share\\aux.c"},
+        {L"\\\\?\\C:\\src\\", L"\\\\?\\C:\\src\\aux.c"},
+        {L"\\\\?\\UNC\\server\\share\\", L"\\\\?\\UNC\\server\\share\\aux.c"},
+        {L"", L"\\\\?\\" + here + L"aux.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "folder " << std::string(c.folder, c.folder + lstrlenW(c.folder)));
+        wchar_t out[SRC_LITERAL_PATH];
+        ASSERT_TRUE(src_literal_path(out, c.folder, L"aux.c"));
+        EXPECT_TRUE(c.want == out) << std::string(out, out + lstrlenW(out));
+    }
+}
+
+// The counter with reader threads gives the output of the walker counting
+// every file itself: the same totals and the /D echo in the same order, over
+// the fixture trees and over a folder of many files of every kind (more than
+// the ring of jobs holds, and a file larger than one reading piece).
+TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
+    const std::string many = root + "\\many";
+    CreateDirectoryA(many.c_str(), nullptr);
+    const char* const kinds[] = {"int a;\r\n// b\r\n", "/*\n x\n*/ y;\n", "\xEF\xBB\xBFz;\r\r", "", "; c\r\nmov\r\n"};
+    const char* const exts[] = {"c", "h", "cpp", "asm", "inc"};
+    for (int i = 0; i < 300; ++i)
+        write_file(many + "\\f" + std::to_string(i) + "." + exts[i % 5], kinds[(i / 5) % 5]);
+    std::string big;
+    while (big.size() <= SRC_PIECE + 1000) big += "int big;\r\n/* b */\r\n";
+    write_file(many + "\\big.c", big);
+    const std::string R = root + "\\";
+    const std::string cases[] = {
+        "/D /S /C /A " + R + "*.*",
+        "/S /C " + R + "*.*",
+        "/D /C /A " + many + "\\*.*",
+        "/D /S /A " + R + "*.c",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        const std::string serial = run_here(args, 1);
+        for (uint32_t readers : {2u, 3u, 4u}) EXPECT_EQ(run_here(args, readers), serial) << readers << " readers";
+    }
+    // And the serial counts are the known ones: per kind and extension.
+    const std::string out = run_here("/C /A " + many + "\\*.*", 1);
+    Counts c{0, 0, 0, 0}, h{0, 0, 0, 0}, a{0, 0, 0, 0}, inc{0, 0, 0, 0};
+    const Counts per_kind_c[] = {{1, 2, 1, 1}, {1, 3, 2, 1}, {1, 2, 0, 1}, {1, 0, 0, 0}, {1, 2, 0, 2}};
+    const Counts per_kind_asm[] = {{1, 2, 0, 2}, {1, 3, 0, 2}, {1, 2, 0, 1}, {1, 0, 0, 0}, {1, 2, 1, 1}};
+    for (int i = 0; i < 300; ++i) {
+        Counts& r = i % 5 == 0 || i % 5 == 2 ? c : i % 5 == 1 ? h : i % 5 == 3 ? a : inc;
+        const Counts& k = i % 5 < 3 ? per_kind_c[(i / 5) % 5] : per_kind_asm[(i / 5) % 5];
+        r = {r.files + k.files, r.lines + k.lines, r.comments + k.comments, r.code + k.code};
+    }
+    const unsigned big_lines = unsigned(big.size() / 19 * 2);
+    c = {c.files + 1, c.lines + big_lines, c.comments + big_lines / 2, c.code + big_lines / 2};
+    EXPECT_EQ(out, kBanner + c_report(c, h) + asm_report(a, inc));
 }
 
 }  // namespace
