@@ -173,4 +173,46 @@ VZ_EXPORT uint32_t VZ_CALL LIB_PRINT_TEXT_FILE(const char* file, const char* pri
                                                const LOGFONTA* font, uint32_t columns, uint32_t lines,
                                                const volatile uint32_t* cancel);
 
+/* ---- window utilities, clipboard, random numbers, lists, drives --------- */
+/* Centres the window on the primary screen, size unchanged, and repaints it
+ * (a window larger than the screen gets a negative position). Result: the
+ * MoveWindow result (non-zero on success). */
+VZ_EXPORT uint32_t VZ_CALL LIB_CENTER_WINDOW(HWND window);
+/* Sleeps for milliseconds in a wait on a waitable timer that is never set.
+ * Result: 0 after the wait; the last error when the timer cannot be created
+ * or the wait fails. */
+VZ_EXPORT uint32_t VZ_CALL LIB_WINWAIT(uint32_t milliseconds);
+/* Puts data on the clipboard, which becomes the owner window's. For CF_BITMAP
+ * data is the bitmap handle, handed over to the clipboard (length unused);
+ * for any other format length bytes (at least 1) are copied. Bad data leaves
+ * the clipboard as it was. Result: 0; 87 for refused data, the fault code for
+ * unreadable data; the last error. */
+VZ_EXPORT uint32_t VZ_CALL LIB_CLIPBOARD_SET(HWND owner, uint32_t format, const void* data, uint32_t length);
+/* Copies the clipboard's data of a format. *copy receives a process-heap
+ * block (the caller frees it with MEM_MFREE(0, ...)) and *size its size in
+ * bytes; for CF_BITMAP *copy receives a new bitmap (the caller deletes it)
+ * and *size the bytes of its pixel rows. Result: 0 (outs 0 on failure); 87
+ * for a refused out; the last error (1168 when the format is absent). */
+VZ_EXPORT uint32_t VZ_CALL LIB_CLIPBOARD_GET(HWND owner, uint32_t format, void** copy, uint32_t* size);
+/* The next pseudo-random number in 0 ... range - 1 (0 for range 0) from the
+ * caller's state word (0: seeded from the tick count), which it advances.
+ * A refused state address gives 0. */
+VZ_EXPORT uint32_t VZ_CALL LIB_RANDOM(uint32_t* state, uint32_t range);
+/* Singly linked lists of process-heap blocks (MEM_MALLOC kind 0) whose first
+ * field is the address of the next block (0 ends the list). */
+/* Frees every node; the head is detached in one atomic exchange and becomes
+ * 0. Result: 0; 87 for a refused head address. */
+VZ_EXPORT uint32_t VZ_CALL LIB_LL_RELEASE(void** head);
+/* Unlinks node if it is in the list, and frees it in any case. Not safe
+ * against other changes of the same list at the same time. Result: 0; 87
+ * for a refused address. */
+VZ_EXPORT uint32_t VZ_CALL LIB_LL_DELETE(void** head, void* node);
+/* Form factors of floppy drives returned by LIB_GET_DRIVE_TYPE. */
+#define LIB_DRIVE_FLOPPY_350 350u
+#define LIB_DRIVE_FLOPPY_525 525u
+#define LIB_DRIVE_FLOPPY_800 800u
+/* The GetDriveTypeA value of a drive (1 = A), or for a floppy drive whose
+ * geometry can be read its form factor (LIB_DRIVE_FLOPPY_). */
+VZ_EXPORT uint32_t VZ_CALL LIB_GET_DRIVE_TYPE(uint32_t drive);
+
 #endif

@@ -3,6 +3,7 @@
 #ifndef VEZARE_UNI_H
 #define VEZARE_UNI_H
 #include "base.h"
+#include <usp10.h>
 
 /* Font record filled by UNI_LOADFONT: eight 32-bit fields. The map is a block
  * of the process heap (MEM_MALLOC kind 0) owned by whoever owns the record;
@@ -60,5 +61,77 @@ VZ_EXPORT uint32_t VZ_CALL UNI_UTF16TOUTF32(const wchar_t* src, uint32_t* dst, u
  * destination holds up to 2 x count units. Result: the units written; 0 for a
  * refused address. */
 VZ_EXPORT uint32_t VZ_CALL UNI_UTF32TOUTF16(const uint32_t* src, wchar_t* dst, uint32_t count);
+
+/* ---- text analysis and output ------------------------------------------------ */
+/* A font run of a shaped text-information record: eight 32-bit fields. The
+ * starts are byte offsets into the record's arrays. */
+typedef struct UNI_RUN {
+    uint32_t font;           /* index into the LOGFONTA table at the block's start */
+    uint32_t glyph_start;    /* into glyphs (2 bytes a glyph)                      */
+    uint32_t advance_start;  /* into advances (4 bytes a glyph)                    */
+    uint32_t offset_start;   /* into offsets (8 bytes a glyph)                     */
+    uint32_t glyph_count;
+    uint32_t item_start;     /* into items (8 bytes an item)                       */
+    uint32_t item_count;
+    int32_t  width;          /* sum of the run's ABC widths                        */
+} UNI_RUN;
+
+/* Text-information record: 15 fields of 32 bits. The caller allocates it and
+ * sets size to UNI_TEXTINFO_SIZE before every operation; UNI_ANALYZETEXT fills
+ * it, UNI_TEXTOUT draws it, UNI_RELEASE_TEXTINFO frees what it owns. */
+typedef struct UNI_TEXTINFO {
+    uint32_t       size;       /* UNI_TEXTINFO_SIZE                                     */
+    uint32_t       shaped;     /* 0 simple, 1 shaped                                    */
+    uint32_t       run_count;  /* shaped: font runs                                     */
+    int32_t        height;     /* text height: the extent's (simple), the tallest run's */
+    int32_t        width;      /* text width: the extent's (simple), the ABC widths'    */
+    void*          block;      /* shaped: the one block holding the arrays below        */
+    UNI_RUN*       runs;       /* shaped: run records in logical order                  */
+    SCRIPT_ITEM*   items;      /* shaped: the items of every run                        */
+    WORD*          glyphs;     /* shaped: glyph indexes                                 */
+    int*           advances;   /* shaped: one advance width per glyph                   */
+    uint32_t*      visual;     /* shaped: logical run number per visual position        */
+    GOFFSET*       offsets;    /* shaped: one offset per glyph                          */
+    const wchar_t* text;       /* simple: the caller's text (not copied)                */
+    uint32_t       length;     /* simple: its length in units                           */
+    HFONT          font;       /* simple: the caller's font (not copied)                */
+} UNI_TEXTINFO;
+#define UNI_TEXTINFO_SIZE 60u
+
+/* Capacities of one shaped analysis. */
+#define UNI_MAX_UNITS  256u
+#define UNI_MAX_FONTS  256u
+#define UNI_MAX_RUNS   256u
+#define UNI_MAX_ITEMS  384u
+#define UNI_MAX_GLYPHS 256u
+
+/* Loads the script engine (USP10.DLL) when the component flags name it; the
+ * library's start-up calls it. Result: the engine module, or 0 (every text
+ * then takes the simple path). */
+VZ_EXPORT HMODULE  VZ_CALL UNI_INIT(void);
+/* Frees the script engine and forgets it; the library's shut-down calls it. */
+VZ_EXPORT void     VZ_CALL UNI_UNINIT(void);
+/* Measures a UTF-16 text in a font into a record. Without the engine, or for
+ * a text without complex script whose every character the font shows (and
+ * without force), the record is simple: it refers to the caller's text and
+ * font, which must outlive its drawing. Otherwise it is shaped: runs of one
+ * font each (fallback fonts for characters the font lacks), shaped, placed
+ * and ordered for display, in one block the record owns. Result: 0; 87 for a
+ * bad argument or a size field other than 60; 122 for a text that needs
+ * shaping and is longer than UNI_MAX_UNITS; the engine's or platform's error
+ * (the record is then released). A record that holds a block must be
+ * released before it is analysed again. */
+VZ_EXPORT uint32_t VZ_CALL UNI_ANALYZETEXT(uint32_t force_shaping, HFONT font, const wchar_t* text, uint32_t length,
+                                           UNI_TEXTINFO* info);
+/* Draws a record at (x, y) with ExtTextOut options and an optional clipping
+ * rectangle; runs are drawn left to right in visual order. Result: 0; 87 for
+ * a bad argument or a shaped record without runs (also a released one); 6
+ * when a shaped record meets a library without engine; the first engine or
+ * platform error. */
+VZ_EXPORT uint32_t VZ_CALL UNI_TEXTOUT(HDC dc, int32_t x, int32_t y, uint32_t options, const RECT* clip,
+                                       const UNI_TEXTINFO* info);
+/* Frees the block of a shaped record and clears its array fields; anything
+ * else is left alone. Releasing twice is harmless. */
+VZ_EXPORT void     VZ_CALL UNI_RELEASE_TEXTINFO(UNI_TEXTINFO* info);
 
 #endif

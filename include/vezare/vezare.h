@@ -13,4 +13,5 @@
 #include "dtr.h"
 #include "htm.h"
 #include "rsc.h"
+#include "odc.h"
 #endif

@@ -1,11 +1,13 @@
 // Library start-up and shut-down, the resource module and the component probe.
 #include <vezare/lib.h>
 #include <vezare/img.h>
+#include <vezare/odc.h>
 #include <cpuid.h>
 #include <shlwapi.h>
 
 #include "dynload.h"
 #include "init.h"
+#include "uni/uni_int.h"
 
 namespace {
 
@@ -27,9 +29,19 @@ struct Family {
 };
 void img_start() { IMG_INIT(); }
 void img_stop() { IMG_UNINIT(); }
+// The controls' classes are registered with the module that holds their code.
+void odc_start() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<const char*>(&ODC_INIT), &self);
+    ODC_INIT(self);
+}
+void odc_stop() { ODC_UNINIT(); }
 const Family kFamilies[] = {
+    {vz::uni::start, vz::uni::stop},  // Unicode text
     {nullptr, nullptr},  // the list ends here until a family with global state joins
     {img_start, img_stop},
+    {odc_start, odc_stop},  // owner-drawn controls
 };
 
 // Major and minor version from a module's DllGetVersion, or false.

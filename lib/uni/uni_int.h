@@ -92,3 +92,48 @@ uint32_t glyph_index(const UNI_FONT& font, uint32_t cp, uint32_t* glyph);
 uint32_t count_font(const UNI_FONT& font, uint32_t* counters, uint32_t* total);
 
 }  // namespace vz::uni
+
+#include <windows.h>
+
+namespace vz::uni {
+
+// ---- font fallback ------------------------------------------------------------
+
+// Fonts of one assignment: the font table holds at most this many fonts.
+constexpr uint32_t kMaxFonts = 256;
+
+// The fallback score of a candidate against the text's font: lower is
+// better, 0 a perfect match.
+uint32_t fallback_score(const LOGFONTA& base, const LOGFONTA& candidate);
+
+// Whether a loaded record shows a code point: it maps it to a glyph other
+// than the missing-glyph glyph 0.
+bool shows(const UNI_FONT& font, uint32_t cp, uint32_t* glyph);
+
+// Gives every UTF-16 unit of the text a font number (numbers[units], written
+// whole) for the font selected into dc: 0 is that font (the base), further
+// numbers are fallback fonts in the order they were first chosen, whose
+// LOGFONTA records fill fonts[] (kMaxFonts entries; fonts[0] is the base's).
+// *count receives the number of fonts. A code point that no font shows, or
+// that lies in no Unicode block, gets the base font; once the table is full,
+// further fonts give number 0. Result: 0; the error of loading the base
+// font's record; 87 when its LOGFONTA cannot be read; 8 when memory runs out.
+uint32_t assign_fonts(HDC dc, const wchar_t* text, uint32_t units, uint8_t* numbers, LOGFONTA* fonts,
+                      uint32_t* count);
+
+// The process-wide cache of the records of enumerated fonts, kept from the
+// library's start-up to its shut-down (without it every assignment loads the
+// fonts it looks at afresh). Bounded: fonts beyond its capacity are loaded
+// per assignment.
+void font_cache_start();
+void font_cache_stop();
+// Fonts the cache holds (for the tests).
+uint32_t font_cache_size();
+
+// ---- start-up -------------------------------------------------------------------
+
+// The family's part of the library's start-up and shut-down.
+void start();
+void stop();
+
+}  // namespace vz::uni
