@@ -5,6 +5,7 @@
 
 #include "core/guard.h"
 #include "odc/odc_int.h"
+#include "odc/lb_int.h"
 
 namespace vz::odc {
 
@@ -167,12 +168,14 @@ void list_layout(ODC_CONTROL* c) {
     l.view_width = c->width;
     l.rows = l.item_height ? c->height / l.item_height : 0;
     if (l.rows == 0) l.rows = 1;
+    measure_items(c);
 }
 
 void update(HWND window, ODC_CONTROL* c) {
     if (c->flags & ODCF_NOREDRAW) return;
     if (c->kind == ODC_KIND_LIST) {
         list_layout(c);
+        list_scrollbars(window, c);
     } else if (c->kind == ODC_KIND_VIEW) {
         TextArea& t = text_area(c);
         t.line_pitch = t.text_height + 2;
@@ -186,6 +189,8 @@ void update(HWND window, ODC_CONTROL* c) {
 // Fills the surface: the back colour, opaque, or fully transparent pixels for
 // a transparent control.
 void render(ODC_CONTROL* c) {
+    if (c->kind == ODC_KIND_LIST) return render_list(c);
+    if (c->kind == ODC_KIND_COMBO) return render_combo(c);
     const uint32_t fill = (c->flags & ODCF_TRANSPARENT) ? 0 : (resolve_color(c->back_color) | 0xFF000000u);
     IMG_FILLBMP32(c->surface, fill);
     GdiFlush();
@@ -345,6 +350,8 @@ LRESULT destroy(HWND window, ODC_CONTROL* c) {
 
 LRESULT CALLBACK control_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (ODC_CONTROL* c = lookup(window, kAnyKind)) {
+        for (const Message* m = own_table(c->kind); m && m->message; ++m)
+            if (m->message == message) return m->handler(window, c, wp, lp);
         for (auto* m = static_cast<const Message*>(c->message_table); m && m->message; ++m)
             if (m->message == message) return m->handler(window, c, wp, lp);
     } else if (message == WM_CREATE && !GetWindowLongA(window, kRecordSlot)) {
@@ -356,6 +363,7 @@ LRESULT CALLBACK control_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
 // The drop-down list of the combo box: a pop-up that never takes the
 // activation and paints nothing itself until its combo draws into it.
 LRESULT CALLBACK dropdown_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (LRESULT r; dropdown_message(window, message, wp, lp, &r)) return r;
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
