@@ -73,26 +73,38 @@ void blend_cell(const IMG_CELL* cell, HBITMAP target, int x, int y) {
     }
 }
 
+namespace {
+
+// The width an item takes (image column, text, indent, margin) and its text height.
+void item_extent(const ODC_LIST_ITEM& item, uint32_t& width, uint32_t& height) {
+    uint32_t column = 0;
+    if (item.image || item.selected_image) {
+        const uint32_t a = item.image ? image_width(item.image) + 4 : 0;
+        const uint32_t b = item.selected_image ? image_width(item.selected_image) + 4 : 0;
+        column = a > b ? a : b;
+    }
+    const auto* info = static_cast<const UNI_TEXTINFO*>(item.text_info);
+    const uint32_t tw = info && info->width > 0 ? uint32_t(info->width) : 0;
+    height = info && info->height > 0 ? uint32_t(info->height) : 0;
+    width = column + tw + uint32_t(item.indent) + 4;
+}
+
+}  // namespace
+
+void measure_item(ListArea& l, const ODC_LIST_ITEM& item) {
+    uint32_t width, height;
+    item_extent(item, width, height);
+    if (width > l.widest) l.widest = width;
+    if (height > l.text_height) l.text_height = height;
+}
+
 void measure_items(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
-    uint32_t widest = 0, tallest = 0;
-    for (uint32_t i = 0; i < l.count; ++i) {
-        const ODC_LIST_ITEM& item = l.items[i];
-        uint32_t column = 0;
-        if (item.image || item.selected_image) {
-            const uint32_t a = item.image ? image_width(item.image) + 4 : 0;
-            const uint32_t b = item.selected_image ? image_width(item.selected_image) + 4 : 0;
-            column = a > b ? a : b;
-        }
-        const auto* info = static_cast<const UNI_TEXTINFO*>(item.text_info);
-        const uint32_t tw = info && info->width > 0 ? uint32_t(info->width) : 0;
-        const uint32_t th = info && info->height > 0 ? uint32_t(info->height) : 0;
-        const uint32_t width = column + tw + uint32_t(item.indent) + 4;
-        if (width > widest) widest = width;
-        if (th > tallest) tallest = th;
-    }
-    l.widest = widest;
-    l.text_height = tallest;
+    if (l.measured) return;
+    l.widest = 0;
+    l.text_height = 0;
+    for (uint32_t i = 0; i < l.count; ++i) measure_item(l, l.items[i]);
+    l.measured = 1;
 }
 
 void list_scrollbars(HWND window, ODC_CONTROL* c) {

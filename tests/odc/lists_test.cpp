@@ -480,6 +480,28 @@ TEST(OdcListScroll, KeysWheelAndTopIndex) {
     DestroyWindow(plain);
 }
 
+TEST(OdcListScroll, WidthFollowsTheItems) {
+    HWND w = list(WS_HSCROLL, 120, 100);
+    fill(w, {L"a"});
+    const ListArea& l = list_area(rec(w));
+    const uint32_t narrow = l.widest;
+    ODC_LB_ADDSTRING(w, L"a much longer item than the view is wide");
+    const uint32_t wide = l.widest;
+    EXPECT_GT(wide, 120u);
+    SendMessageA(w, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(l.h_offset, int32_t(wide - l.view_width));
+    SendMessageA(w, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_EQ(l.h_offset, int32_t(wide - l.view_width - l.view_width / 8));
+    SendMessageA(w, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(l.h_offset, 0);
+    // An indent widens its item; removing the widest item narrows the list.
+    ODC_LB_SETITEMINDENT(w, 0, 30);
+    EXPECT_EQ(l.widest, wide);
+    ODC_LB_DELETESTRING(w, 1);
+    EXPECT_EQ(l.widest, narrow + 30);
+    DestroyWindow(w);
+}
+
 // ---- rendering ------------------------------------------------------------------------------
 
 TEST(OdcListRender, ImagesIndentsColoursAndHighlight) {
