@@ -119,8 +119,9 @@ VZ_EXPORT void     VZ_CALL UNI_UNINIT(void);
  * and ordered for display, in one block the record owns. Result: 0; 87 for a
  * bad argument or a size field other than 60; 122 for a text that needs
  * shaping and is longer than UNI_MAX_UNITS; the engine's or platform's error
- * (the record is then released). A record that holds a block must be
- * released before it is analysed again. */
+ * (the record is then released). A high surrogate at the end of the text is
+ * left out. A record that holds a block must be released before it is
+ * analysed again. */
 VZ_EXPORT uint32_t VZ_CALL UNI_ANALYZETEXT(uint32_t force_shaping, HFONT font, const wchar_t* text, uint32_t length,
                                            UNI_TEXTINFO* info);
 /* Draws a record at (x, y) with ExtTextOut options and an optional clipping

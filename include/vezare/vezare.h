@@ -9,6 +9,7 @@
 #include "fio.h"
 #include "con.h"
 #include "img.h"
+#include "alp.h"
 #include "uni.h"
 #include "dtr.h"
 #include "htm.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include <vezare/alp.h>
 #include <vezare/img.h>
 
 namespace vz::img {
@@ -41,6 +42,7 @@ struct Dib {
     int32_t width, height;  // pixels (height positive whatever the row order)
     int32_t stride;         // bytes per row
     int32_t bpp;
+    bool top_down;          // rows stored from the top (a negative header height)
 };
 
 // Reads a DIB section. Result: 0; the system's error code (6 when it has none)
@@ -75,10 +77,51 @@ struct MemDC {
 
 // Colour reference 0xAABBGGRR to pixel value 0xAARRGGBB.
 uint32_t colorref_to_pixel(uint32_t c);
-// The pixel loops of fill, key conversion and icon flattening.
-void fill_pixels(uint32_t* px, size_t count, uint32_t value);
-void key_to_alpha(uint32_t* px, size_t count, uint32_t key);
-void flatten_icon(uint32_t* colour, const uint32_t* mask, size_t count, uint32_t background);
+
+// Memory row of device row r (from the top) of a DIB section.
+inline int32_t memory_row(const Dib& d, int32_t r) { return d.top_down ? r : d.height - 1 - r; }
+inline uint32_t* row_at(const Dib& d, int32_t memory_row) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d.bits) + size_t(memory_row) * size_t(d.stride));
+}
+
+// The blending state (ALP_STATE_ flags) and a way to change it for tests:
+// clearing ALP_STATE_SYSTEM forces the software path. Returns the flags before.
+uint32_t alp_flags();
+uint32_t alp_set_flags(uint32_t flags);
+// Loads the system's blending entry point (freed by ALP_UNINIT) whatever the
+// screen says, so tests can take the system path where the screen does not
+// blend. Result: whether it is there.
+bool alp_load_system();
+
+// ---- pixel effects ----
+
+// The colours of a gradient's lines: channel c (byte c of a colour
+// reference: red, green, blue, alpha) starts at the first colour's and steps
+// by (second - first) / length each line in single precision. Every step is
+// rounded to single precision through memory, so the values are the same on
+// every processor and with every compiler setting.
+struct GradientStep {
+    GradientStep(uint32_t first, uint32_t second, uint32_t length);
+    // The next line's pixel 0xAARRGGBB: each running value rounded to nearest
+    // (ties to even) and clamped to 0..255.
+    uint32_t next();
+    volatile float run[4], delta[4];
+};
+// The next n lines' pixels into out: through next() (plain), or with the
+// SSE2 vector path (vector true; the processor must have SSE2), which gives
+// the same pixels and leaves the same running values.
+void gradient_colours(GradientStep* st, uint32_t* out, uint32_t n, bool vector);
+
+// The bevel's w tables of 256 bytes: table i holds round((255 - v) x h) for
+// v = 0..255 with f = (w - i) / (w + 1) and h = f^2 + 2 e f (1 - f), e =
+// curve / 1000, in extended precision, clamped to a byte.
+void bevel_tables(int32_t w, int32_t curve, uint8_t* tables);
+// The bevel's four directed passes over the rectangle (x, y in memory rows,
+// cw x ch) of d, with w tables: each row left to right lightening, then right
+// to left darkening; then each column upward (increasing memory rows)
+// darkening and downward lightening. depth is scratch for cw columns.
+void bevel(const Dib& d, int32_t x, int32_t y, int32_t cw, int32_t ch, int32_t w, const uint8_t* const* tables,
+           uint32_t* depth);
 
 // Stretches a cell (y in memory rows) of its DIB section into r of dc.
 // Result: 0; 87 for a cell that is not a DIB section; the system's error code.

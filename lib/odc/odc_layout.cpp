@@ -4,21 +4,13 @@
 #include "odc/odc_int.h"
 
 #include <commctrl.h>
+#include <vezare/alp.h>
 
-#include "core/dynload.h"
 #include "core/guard.h"
 
 namespace vz::odc {
 
 namespace {
-
-using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-
-AlphaBlendFn alpha_blend() {
-    static AlphaBlendFn fn;  // resolved once; the module stays loaded
-    if (!fn) fn = proc_as<AlphaBlendFn>(LoadLibraryA("MSIMG32.DLL"), "AlphaBlend");
-    return fn;
-}
 
 bool visible_at(const ODC_CONTROL* c, int64_t x, int64_t y) {
     return (c->flags & ODCF_VISIBLE) && x >= c->x && x <= int64_t(c->x) + c->width && y >= c->y &&
@@ -80,17 +72,9 @@ uint32_t load_tooltip(HWND tooltip, HWND owner, ODC_CONTROL** list) {
 }  // namespace
 
 void blend_surface(ODC_CONTROL* c, HDC dc, int x, int y) {
-    AlphaBlendFn blend = alpha_blend();
-    if (!blend || !c->surface || !dc) return;
-    HDC mem = CreateCompatibleDC(dc);
-    if (!mem) return;
-    HGDIOBJ old = SelectObject(mem, c->surface);
-    // Opaque pixels carry alpha 255 and transparent ones are all zero, so the
-    // surface is already in the premultiplied form the blend expects.
-    const BLENDFUNCTION bf = {AC_SRC_OVER, 0, BYTE(c->opacity), AC_SRC_ALPHA};
-    blend(dc, x, y, int(c->width), int(c->height), mem, 0, 0, int(c->width), int(c->height), bf);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    if (!c->surface || !dc) return;
+    const int32_t w = int32_t(c->width), h = int32_t(c->height);
+    ALP_ALPHABLEND(dc, x, y, w, h, c->surface, 0, 0, w, h, c->opacity);
 }
 
 }  // namespace vz::odc

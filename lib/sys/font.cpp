@@ -42,31 +42,28 @@ struct FaceSearch {
     bool found;
 };
 
-// Rates one enumerated font against the language's ranges.
+// Rates one enumerated font against the language's ranges. Its record comes
+// from the text family's cache of installed fonts while the library is
+// started, else it is loaded for the test and released after it.
 int CALLBACK rate_face(const LOGFONTA* candidate, const TEXTMETRICA*, DWORD type, LPARAM context) {
     auto& s = *reinterpret_cast<FaceSearch*>(context);
     // Vertical-writing twins ("@" names) show the same characters turned on
     // their side: never a face for ordinary text.
     if (!(type & TRUETYPE_FONTTYPE) || candidate->lfFaceName[0] == '@') return 1;
-    HFONT font = CreateFontIndirectA(candidate);
-    if (!font) return 1;
-    HGDIOBJ old = SelectObject(s.dc, font);
-    UNI_FONT record;
-    uint32_t r = UNI_LOADFONT(s.dc, &record);
-    SelectObject(s.dc, old);
-    DeleteObject(font);
-    if (r) return 1;
-    uint32_t missing = missing_ranges(s.signature, record.ranges);
+    UNI_FONT own;
+    const UNI_FONT* record = uni::installed_font_record(s.dc, *candidate, &own);
+    if (!record) return 1;
+    uint32_t missing = missing_ranges(s.signature, record->ranges);
     if (face_in_race(s.rating, missing)) {
         auto* counters = static_cast<uint32_t*>(MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, UNI_COUNTERS * 4));
         uint32_t total = 0;
-        if (counters && !uni::count_font(record, counters, &total) && face_offer(&s.rating, missing, total)) {
+        if (counters && !uni::count_font(*record, counters, &total) && face_offer(&s.rating, missing, total)) {
             s.best = *candidate;
             s.found = true;
         }
         MEM_MFREE(MEM_KIND_HEAP, counters);
     }
-    MEM_MFREE(MEM_KIND_HEAP, record.map);
+    MEM_MFREE(MEM_KIND_HEAP, own.map);  // null when the record is the cache's
     return 1;
 }
 

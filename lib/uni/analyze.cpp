@@ -147,8 +147,18 @@ uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32
         int units = w.items[*items + k + 1].iCharPos - item.iCharPos;
         int made = 0;
         uint32_t at = *glyphs;
-        hr = e.shape(h.dctx.dc, &h.cache, text + item.iCharPos, units, int(UNI_MAX_GLYPHS - at), &item.a,
-                     w.glyphs + at, w.clusters, w.attributes + at, &made);
+        auto shape = [&] {
+            return e.shape(h.dctx.dc, &h.cache, text + item.iCharPos, units, int(UNI_MAX_GLYPHS - at), &item.a,
+                           w.glyphs + at, w.clusters, w.attributes + at, &made);
+        };
+        hr = shape();
+        // No installed font has the script: its characters are shaped as
+        // plain glyphs (the font's missing-glyph shapes) rather than losing
+        // the whole text.
+        if (hr == USP_E_SCRIPT_NOT_IN_FONT) {
+            item.a.eScript = SCRIPT_UNDEFINED;
+            hr = shape();
+        }
         if (FAILED(hr)) return uint32_t(hr);
         ABC abc;
         hr = e.place(h.dctx.dc, &h.cache, w.glyphs + at, made, w.attributes + at, &item.a, w.advances + at,
@@ -331,10 +341,10 @@ VZ_EXPORT void VZ_CALL UNI_UNINIT(void) {
  *   runs out; the engine's result or the platform's error otherwise (the
  *   record is then left cleared); the fault code for an unreadable text or
  *   record.
- * A high surrogate at the end of the text is left out (the record's length
- *   does not count it). A simple record refers to the caller's text and font; a shaped one owns a
- *   block that UNI_RELEASE_TEXTINFO frees. A record that holds a block must be
- *   released before it is analysed again. */
+ * A high surrogate at the end of the text is left out (a simple record's
+ *   length does not count it). A simple record refers to the caller's text
+ *   and font; a shaped one owns a block that UNI_RELEASE_TEXTINFO frees. A
+ *   record that holds a block must be released before it is analysed again. */
 VZ_EXPORT uint32_t VZ_CALL UNI_ANALYZETEXT(uint32_t force_shaping, HFONT font, const wchar_t* text, uint32_t length,
                                            UNI_TEXTINFO* info) {
     static_assert(sizeof(UNI_TEXTINFO) == UNI_TEXTINFO_SIZE && sizeof(UNI_RUN) == 32, "record layouts");

@@ -157,24 +157,22 @@ const UNI_FONT* record_of(Assignment& a, Candidate& c) {
     if (c.tried) return c.record;
     c.tried = true;
     FaceKey key = face_key(c.font);
-    for (uint32_t i = 0; i < a.candidate_count; ++i) {
-        Candidate& o = a.candidates[i];
-        if (&o != &c && o.tried && same_face(face_key(o.font), key)) return c.record = o.record;
-    }
     if (const UNI_FONT* cached = cache_find(key)) return c.record = cached->map ? cached : nullptr;
-    UNI_FONT record = {};
-    if (HFONT font = LIB_CREATE_FONT(a.dc, 0, 0, &c.font)) {
-        HGDIOBJ old = SelectObject(a.dc, font);
-        if (UNI_LOADFONT(a.dc, &record)) record = UNI_FONT{};
-        SelectObject(a.dc, old);
-        DeleteObject(font);
+    // Without the cache: a face enumerated before (once per character set)
+    // was loaded already.
+    for (uint32_t i = 0; i < a.candidate_count; ++i) {
+        const LOGFONTA& o = a.candidates[i].font;
+        if (&a.candidates[i] != &c && a.candidates[i].tried && o.lfWeight == key.weight &&
+            o.lfItalic == key.italic && strcmp(o.lfFaceName, key.face) == 0)
+            return c.record = a.candidates[i].record;
     }
-    const UNI_FONT* kept = cache_add(key, record);
-    if (!kept && record.map) {
-        a.owned[a.owned_count] = record;
+    UNI_FONT own = {};
+    const UNI_FONT* kept = installed_font_record(a.dc, c.font, &own);
+    if (kept == &own) {
+        a.owned[a.owned_count] = own;
         kept = &a.owned[a.owned_count++];
     }
-    return c.record = kept && kept->map ? kept : nullptr;
+    return c.record = kept;
 }
 
 bool in_table(const Assignment& a, uint32_t key) {
@@ -227,6 +225,24 @@ uint8_t choose(Assignment& a, uint32_t cp) {
 }
 
 }  // namespace
+
+const UNI_FONT* installed_font_record(HDC dc, const LOGFONTA& font, UNI_FONT* own) {
+    *own = UNI_FONT{};
+    FaceKey key = face_key(font);
+    if (const UNI_FONT* cached = cache_find(key)) return cached->map ? cached : nullptr;
+    UNI_FONT record = {};
+    if (HFONT f = LIB_CREATE_FONT(dc, 0, 0, &font)) {
+        HGDIOBJ old = SelectObject(dc, f);
+        if (UNI_LOADFONT(dc, &record)) record = UNI_FONT{};
+        SelectObject(dc, old);
+        DeleteObject(f);
+    }
+    // A face that cannot be loaded is remembered too, so it is not tried again.
+    if (const UNI_FONT* kept = cache_add(key, record)) return kept->map ? kept : nullptr;
+    if (!record.map) return nullptr;
+    *own = record;
+    return own;
+}
 
 uint32_t fallback_score(const LOGFONTA& b, const LOGFONTA& c) {
     auto pitch = [](const LOGFONTA& f) { return f.lfPitchAndFamily & 0x0F; };

@@ -127,6 +127,11 @@ uint32_t assign_fonts(HDC dc, const wchar_t* text, uint32_t units, uint8_t* numb
 // per assignment.
 void font_cache_start();
 void font_cache_stop();
+// The record of an installed font named by an enumerated LOGFONTA (face,
+// weight and slant tell fonts apart): from the cache, or loaded and put in
+// it. When the cache is absent or full the loaded record is returned in *own,
+// whose map the caller then frees. Null when the font cannot be loaded.
+const UNI_FONT* installed_font_record(HDC dc, const LOGFONTA& font, UNI_FONT* own);
 // Fonts the cache holds (for the tests).
 uint32_t font_cache_size();
 

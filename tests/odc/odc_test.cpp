@@ -262,3 +262,38 @@ TEST(OdcVisible, EveryKindFollowsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- start and stop -------------------------------------------------------------------
+
+TEST(OdcModule, StopAndStartAgain) {
+    ASSERT_EQ(heap_blocks(), 0u) << "no control may be alive here";
+    HWND before_stop = make(ODC_CLASS_LABEL, 0);
+    DestroyWindow(before_stop);
+    const HANDLE heap = vz::odc::heap();
+    ASSERT_TRUE(heap);
+    EXPECT_EQ(GetObjectType(vz::odc::g_module.arrow), DWORD(OBJ_BITMAP));
+    EXPECT_EQ(GetObjectType(vz::odc::g_module.arrow_pressed), DWORD(OBJ_BITMAP));
+
+    EXPECT_NE(ODC_UNINIT(), 0u);
+    EXPECT_EQ(vz::odc::heap(), nullptr);
+    EXPECT_EQ(ODC_UNINIT(), 0u);  // nothing left to release
+    // While stopped no control can be made, and nothing is taken for one.
+    EXPECT_EQ(make(ODC_CLASS_BUTTON, 0), nullptr);
+    EXPECT_STREQ(ODC_CTRL_ISODC(parent_window()), nullptr);
+
+    HMODULE self = GetModuleHandleA(nullptr);
+    EXPECT_EQ(ODC_INIT(self), 1u);
+    EXPECT_TRUE(vz::odc::heap());
+    EXPECT_EQ(ODC_INIT(self), 1u);
+    for (ATOM a : vz::odc::g_module.atoms) EXPECT_NE(a, 0);  // the classes outlived the stop
+    HWND w = make(ODC_CLASS_BUTTON, 0);
+    ASSERT_TRUE(w);
+    EXPECT_STREQ(ODC_CTRL_ISODC(w), ODC_CLASS_BUTTON);
+    EXPECT_EQ(rec(w)->kind, ODC_KIND_PUSH_BUTTON);
+    DestroyWindow(w);
+    EXPECT_EQ(heap_blocks(), 0u);
+}
+
+}  // namespace

@@ -6,6 +6,9 @@
 
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "sys/font_int.h"
 #include "vztest.h"
 
@@ -166,6 +169,28 @@ TEST(FontCreate, FaceChosenForLanguageCoversItsScript) {
             DeleteDC(dc);
         }
     }
+}
+
+// While the library is started the face search reads the installed fonts'
+// records from the text family's cache: the faces chosen stay the same.
+TEST(FontCreate, StartedLibraryChoosesTheSameFaces) {
+    const uint32_t locales[] = {0x0419, 0x040D, 0x0411, 0x0804, 0x0408, 0x0401};
+    auto face_for = [](uint32_t locale) {
+        LOGFONTA t = font_template("");
+        HFONT f = LIB_CREATE_FONT(nullptr, 10, LIB_GET_LNGID(locale), &t);
+        std::string face = f ? logfont_of(f).lfFaceName : "(none)";
+        DeleteObject(f);
+        return face;
+    };
+    std::vector<std::string> alone;
+    for (uint32_t l : locales) alone.push_back(face_for(l));
+    LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
+    for (int pass = 0; pass < 2; ++pass)  // filling the cache, then from it
+        for (size_t i = 0; i < std::size(locales); ++i) {
+            SCOPED_TRACE(testing::Message() << std::hex << locales[i] << " pass " << pass);
+            EXPECT_EQ(face_for(locales[i]), alone[i]);
+        }
+    LIB_VEZARE_UNINIT();
 }
 
 TEST(FontCreate, RefusedTemplatesAndUnknownLanguage) {

@@ -350,6 +350,19 @@ TEST_F(UniText, ReleasedRecordsDrawNothing) {
 
 // ---- the engine withheld ---------------------------------------------------------------
 
+TEST_F(UniText, EngineIsLoadedByTheStartUpWhenTheComponentIsThere) {
+    bool component = (LIB_GETCOMPONENTS() & LIB_COMPONENT_USP10) != 0;
+    HMODULE m = UNI_INIT();
+    EXPECT_EQ(m != nullptr, component);
+    if (m) {
+        EXPECT_EQ(m, GetModuleHandleA("USP10.DLL"));
+        EXPECT_EQ(UNI_INIT(), m) << "a second call keeps the module";
+    }
+    UNI_UNINIT();
+    UNI_UNINIT();  // twice is harmless
+    EXPECT_EQ(UNI_INIT(), m) << "loaded again after a stop";
+}
+
 // Every case above, with the engine gone: simple records measured by the
 // extent; and a shaped record made before cannot be drawn without it.
 TEST_F(UniText, WithoutTheEngineEveryTextIsSimple) {
@@ -574,6 +587,34 @@ TEST_F(UniText, FallbackRunIsDrawnWithItsOwnFont) {
     for (int py = 0; py < Surface::H; ++py)
         for (int px = from; px < to; ++px) ASSERT_EQ(s.ink(px, py), own.ink(px, py)) << px << "," << py;
     DeleteObject(fallback);
+    DeleteObject(font);
+}
+
+// A complex script that no installed font has is shaped as the font's
+// missing-glyph shapes: the text is measured and drawn, not lost.
+TEST_F(UniText, ScriptThatNoFontHasIsStillDrawn) {
+    NEED_ENGINE();
+    NEED_FACE("Liberation Sans");
+    HFONT font = make_font("Liberation Sans");
+    std::wstring text = L"a\x1780\x1781 b";  // Khmer between Latin letters
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        uint8_t numbers[5];
+        LOGFONTA fonts[vz::uni::kMaxFonts];
+        uint32_t count = 0;
+        ASSERT_EQ(vz::uni::assign_fonts(dc, text.data(), 5, numbers, fonts, &count), 0u);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        if (numbers[1]) GTEST_SKIP() << fonts[numbers[1]].lfFaceName << " has Khmer here";
+    }
+    Record r(font, text);
+    ASSERT_EQ(r.result, 0u);
+    EXPECT_EQ(r.info.shaped, 1u);
+    EXPECT_GT(r.info.width, extent_of(font, L"a b").cx);
+    Surface s;
+    ASSERT_EQ(UNI_TEXTOUT(s.dc, 20, 10, 0, nullptr, &r.info), 0u);
+    expect_ink_within(s, 20, 10, r.info);
     DeleteObject(font);
 }
 
