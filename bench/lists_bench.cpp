@@ -3,7 +3,9 @@
 // sorted list, getting an unsorted fill into order (the library sorts once;
 // the system list sorts as it adds), finding texts, and a full repaint
 // scrolled to the middle. Both lists fill with redrawing switched off, as
-// callers fill long lists. Prints times and ratios (lower is better).
+// callers fill long lists. The repaint is timed twice: the rows rendered into
+// the control's surface, and the whole step that also blends the surface
+// onto the screen. Prints times and ratios (lower is better).
 #include <vezare/vezare.h>
 
 #include <stdio.h>
@@ -104,7 +106,16 @@ void run(int n) {
     SendMessageW(b, WM_SETREDRAW, TRUE, 0);
     ODC_LB_SETTOPINDEX(a, uint32_t(n / 2));
     SendMessageW(b, LB_SETTOPINDEX, WPARAM(n / 2), 0);
-    snprintf(name, sizeof name, "full repaint of %d", n);
+    snprintf(name, sizeof name, "rows of %d rendered into the surface", n);
+    ODC_CONTROL* record = reinterpret_cast<ODC_CONTROL*>(GetWindowLongA(a, 4));
+    bench::compare(
+        name, [&] { ODC_DRAW_CTRL(record); },
+        [&] {
+            InvalidateRect(b, nullptr, TRUE);
+            UpdateWindow(b);
+        },
+        20, 5);
+    snprintf(name, sizeof name, "full repaint of %d (render, blend)", n);
     bench::compare(
         name, [&] { ODC_CTRL_DRAW(a); },
         [&] {

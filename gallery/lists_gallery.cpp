@@ -31,10 +31,17 @@ HBITMAP badge(uint32_t rgb, bool marked) {
 
 // Blends a control's (or drop-down's) client area onto the canvas at (x, y).
 void print_at(vzg::Canvas* c, HWND window, int x, int y) {
-    POINT old;
-    SetViewportOrgEx(c->dc, x, y, &old);
-    SendMessageA(window, WM_PRINTCLIENT, WPARAM(c->dc), PRF_CLIENT);
-    SetViewportOrgEx(c->dc, old.x, old.y, nullptr);
+    RECT r;
+    GetClientRect(window, &r);
+    HDC dc = CreateCompatibleDC(c->dc);
+    HBITMAP work = IMG_CREATEBMP32(r.right, r.bottom, nullptr);
+    HGDIOBJ old = SelectObject(dc, work);
+    BitBlt(dc, 0, 0, r.right, r.bottom, c->dc, x, y, SRCCOPY);  // what lies under the control
+    SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    BitBlt(c->dc, x, y, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteObject(work);
+    DeleteDC(dc);
 }
 
 void frame(vzg::Canvas* c, HWND window, int x, int y) {
@@ -134,6 +141,9 @@ int main(int argc, char** argv) {
     place(combo);
     if (drop) place(drop);
     else vzg::label(&c, 250, 80, "the drop-down did not open");
+    // The blend leaves alpha 0 where it drew; the dialog face is opaque.
+    GdiFlush();
+    for (int k = 0; k < c.width * c.height; ++k) c.bits[k] |= 0xFF000000u;
     const bool ok = vzg::canvas_save(&c, argv[1], "lists");
     vzg::canvas_close(&c);
     if (drop) ODC_CB_SHOWDROPDOWN(combo, 0);

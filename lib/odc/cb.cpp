@@ -2,6 +2,7 @@
 // list window and its mouse and keys, and the combo's message table.
 #include <string.h>
 
+#include <vezare/alp.h>
 #include <vezare/img.h>
 
 #include "core/guard.h"
@@ -235,13 +236,7 @@ void drop_vscroll(HWND drop, ODC_CONTROL* c, uint32_t code, uint32_t thumb) {
 }
 
 void blend_to(ODC_CONTROL* c, HBITMAP surface, HDC dc, const RECT& r) {
-    HDC mem = CreateCompatibleDC(dc);
-    if (!mem) return;
-    HGDIOBJ old = SelectObject(mem, surface);
-    const BLENDFUNCTION bf = {AC_SRC_OVER, 0, BYTE(c->opacity), AC_SRC_ALPHA};
-    GdiAlphaBlend(dc, 0, 0, r.right, r.bottom, mem, 0, 0, r.right, r.bottom, bf);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    ALP_ALPHABLEND(dc, 0, 0, r.right, r.bottom, surface, 0, 0, r.right, r.bottom, c->opacity);
 }
 
 }  // namespace
