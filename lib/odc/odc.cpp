@@ -171,6 +171,22 @@ void list_layout(ODC_CONTROL* c) {
     measure_items(c);
 }
 
+namespace {
+
+// Range 0..max, page and position of one of the window's scroll bars.
+void set_bar(HWND window, int bar, uint32_t page, int32_t max, int32_t pos) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = max > 0 ? max : 0;
+    si.nPage = page;
+    si.nPos = pos;
+    SetScrollInfo(window, bar, &si, TRUE);
+}
+
+}  // namespace
+
 void update(HWND window, ODC_CONTROL* c) {
     if (c->flags & ODCF_NOREDRAW) return;
     if (c->kind == ODC_KIND_LIST) {
@@ -181,6 +197,8 @@ void update(HWND window, ODC_CONTROL* c) {
         t.line_pitch = t.text_height + 2;
         t.lines_per_page = c->height / t.line_pitch;
         if (t.lines_per_page == 0) t.lines_per_page = 1;
+        set_bar(window, SB_VERT, t.lines_per_page, int32_t(t.line_count) - 1, int32_t(t.top_line));
+        set_bar(window, SB_HORZ, t.view_width, int32_t(t.widest), t.h_offset);
     }
     ODC_DRAW_CTRL(c);
     ODC_CTRL_PAINT(window);
