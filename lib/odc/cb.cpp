@@ -612,7 +612,6 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_INSERTITEM(HWND window, const ODC_COMBO_ITEM* i
     const int32_t i = ODC_CB_INSERTSTRING(window, d.index, d.text);
     if (i < 0) return i;
     set_described(list_area(c).items[i], d, true);
-    list_area(c).measured = 0;
     return i;
 }
 
@@ -672,7 +671,6 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEM(HWND window, const ODC_COMBO_ITEM* item
         l.ordered = 0;
     }
     set_described(it, d, false);
-    l.measured = 0;
     return 0;
 }
 
@@ -814,7 +812,6 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEMIMAGE(HWND window, uint32_t index, const
     const IMG_CELL* keep = reinterpret_cast<const IMG_CELL*>(-1);
     if (cells[0] != keep) item.image = cells[0];
     if (cells[1] != keep) item.selected_image = cells[1];
-    list_area(c).measured = 0;
     update(window, c);
     return 0;
 }
@@ -833,7 +830,6 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEMINDENT(HWND window, uint32_t index, int3
     if (!c || !valid_index(list_area(c), index)) return CB_ERR;
     const int32_t old = list_area(c).items[index].indent;
     list_area(c).items[index].indent = indent;
-    list_area(c).measured = 0;
     return old;
 }
 

@@ -438,7 +438,6 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_SETITEMIMAGE(HWND window, uint32_t index, const
             return LB_ERR;
         }
         (k ? item.selected_image : item.image) = cells[k];
-        list_area(c).measured = 0;
     }
     update(window, c);
     return 0;
@@ -457,7 +456,6 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_SETITEMINDENT(HWND window, uint32_t index, int3
     if (!c || !valid_index(list_area(c), index)) return LB_ERR;
     const int32_t old = list_area(c).items[index].indent;
     list_area(c).items[index].indent = indent;
-    list_area(c).measured = 0;
     update(window, c);
     return old;
 }

@@ -89,8 +89,6 @@ void item_extent(const ODC_LIST_ITEM& item, uint32_t& width, uint32_t& height) {
     width = column + tw + uint32_t(item.indent) + 4;
 }
 
-}  // namespace
-
 void measure_item(ListArea& l, const ODC_LIST_ITEM& item) {
     uint32_t width, height;
     item_extent(item, width, height);
@@ -98,13 +96,13 @@ void measure_item(ListArea& l, const ODC_LIST_ITEM& item) {
     if (height > l.text_height) l.text_height = height;
 }
 
+}  // namespace
+
 void measure_items(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
-    if (l.measured) return;
     l.widest = 0;
     l.text_height = 0;
     for (uint32_t i = 0; i < l.count; ++i) measure_item(l, l.items[i]);
-    l.measured = 1;
 }
 
 void list_scrollbars(HWND window, ODC_CONTROL* c) {

@@ -51,11 +51,9 @@ uint32_t locale_answer(uint32_t locale);
 uint32_t locale_argument(uint32_t argument);
 
 // ---- layout and drawing ----------------------------------------------------------------
-// Widest item and tallest text over every item; only after a change that
-// may lower them (a new item only raises them).
+// Widest item and tallest text over every item. Items are measured on every
+// layout: clients may change the records themselves.
 void measure_items(ODC_CONTROL* c);
-// Takes one item into the widest item and tallest text.
-void measure_item(ListArea& l, const ODC_LIST_ITEM& item);
 // Both scroll bars of a list from its layout.
 void list_scrollbars(HWND window, ODC_CONTROL* c);
 void render_list(ODC_CONTROL* c);

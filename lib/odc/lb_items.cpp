@@ -147,7 +147,6 @@ void place(ListArea& l, uint32_t at, const ODC_LIST_ITEM& item) {
     if (at < l.count) memmove(&l.items[at + 1], &l.items[at], size_t(l.count - at) * sizeof(ODC_LIST_ITEM));
     l.items[at] = item;
     ++l.count;
-    if (l.measured) measure_item(l, item);
 }
 
 }  // namespace
@@ -197,7 +196,6 @@ bool analyse_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
 
 void analyse_items(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
-    l.measured = 0;
     for (uint32_t i = 0; i < l.count; ++i)
         if (!analyse_item(c, l.items[i])) break;
 }
@@ -251,7 +249,6 @@ int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
 void items_delete(ODC_CONTROL* c, uint32_t index) {
     ListArea& l = list_area(c);
     free_item(l.items[index]);
-    l.measured = 0;
     memmove(&l.items[index], &l.items[index + 1], size_t(l.count - index - 1) * sizeof(ODC_LIST_ITEM));
     --l.count;
 }
@@ -259,7 +256,6 @@ void items_delete(ODC_CONTROL* c, uint32_t index) {
 void items_clear(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
     for (uint32_t i = 0; i < l.count; ++i) free_item(l.items[i]);
-    l.measured = 0;
     l.count = 0;
     l.top = 0;
     l.ordered = l.sort_order + 2;  // nothing is out of order

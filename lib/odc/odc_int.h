@@ -77,7 +77,6 @@ struct __attribute__((may_alias)) ListArea {
     uint32_t text_height;
     uint32_t capacity;
     int32_t ordered;        // sort order + 2 the items are known to be in; 0 unknown
-    uint32_t measured;      // widest and text_height hold for every item
 };
 struct __attribute__((may_alias)) ComboArea {
     ListArea list;           // first, so list code serves both kinds
