@@ -252,4 +252,167 @@ VZ_EXPORT ODC_CONTROL* VZ_CALL ODC_FOCUS(uint32_t count, ODC_CONTROL** controls,
  * controls is null-terminated. Result: 0; 87 for a refused array address. */
 VZ_EXPORT uint32_t VZ_CALL ODC_LOAD_TOOLTIP(HWND tooltip, HWND owner, ODC_CONTROL** controls);
 
+/* ---- list box -----------------------------------------------------------
+ * odclist_class. Items hold a copy of their text (at most 65535 units), the
+ * caller's data, a normal and a selected image cell (the caller keeps them
+ * alive), an indent and their own colours. Indexes count from 0; -1 (LB_ERR)
+ * answers a bad index or address, -2 (LB_ERRSPACE) a storage failure. A
+ * sorted list (LBS_SORT; with 0x20 descending) compares texts without case
+ * under its locale. */
+/* A caller's comparison for ODC_LB_SORT and ODC_CB_SORT: negative, zero or
+ * positive as the first item sorts before, with or after the second. */
+typedef int32_t (VZ_CALL *ODC_COMPARE)(const COMPAREITEMSTRUCT* items);
+
+/* Adds a copy of text; a sorted list puts it in order. Result: the new
+ * index (sorted) or the new count (unsorted); -2 for a refused text or
+ * window, no storage, more than 65535 units or a text that cannot be laid
+ * out. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_ADDSTRING(HWND window, const wchar_t* text);
+/* Inserts at index (below the count; -1 adds), never sorted. Result: the
+ * new count; -2 for a bad index, refused text or window, or no storage. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_INSERTSTRING(HWND window, int32_t index, const wchar_t* text);
+/* Removes an item. Result: the new count; -1 for a bad index. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_DELETESTRING(HWND window, uint32_t index);
+/* Removes every item; the array stays. */
+VZ_EXPORT void     VZ_CALL ODC_LB_RESETCONTENT(HWND window);
+/* Discards every item and installs an empty array for capacity items (none
+ * for 0). Result: the capacity; -2 for another window or no storage. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_INITSTORAGE(HWND window, uint32_t capacity);
+/* The number of items; 0 for another window. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETCOUNT(HWND window);
+/* Copies an item's text and its zero. Result: the length; -1 for a refused
+ * buffer or a bad index. GETTEXT_LEN copies at most length - 1 units and a
+ * zero and answers how many (-1 for length 0); GETTEXTLEN: the length. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETTEXT(HWND window, uint32_t index, wchar_t* buffer);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETTEXT_LEN(HWND window, uint32_t index, wchar_t* buffer, uint32_t length);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETTEXTLEN(HWND window, uint32_t index);
+/* An item's data (get: the data or -1; set: 0 or -1). */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETITEMDATA(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETITEMDATA(HWND window, uint32_t index, uint32_t data);
+/* The row pitch (set: not 0; 0 or -1). */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETITEMHEIGHT(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETITEMHEIGHT(HWND window, uint32_t height);
+/* The client rectangle of a row from the top item to one past the last
+ * visible row. Result: 0, or -1. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETITEMRECT(HWND window, uint32_t index, RECT* rect);
+/* An item's normal (which 0) or selected image cell, -1 for a bad index.
+ * Set takes a pair: -1 keeps one, 0 removes it; the cells are not copied.
+ * Indents: get gives the indent, set the previous one; -1 for a bad index. */
+VZ_EXPORT const IMG_CELL* VZ_CALL ODC_LB_GETITEMIMAGE(HWND window, uint32_t index, uint32_t which);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETITEMIMAGE(HWND window, uint32_t index, const IMG_CELL* const* pair);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETITEMINDENT(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETITEMINDENT(HWND window, uint32_t index, int32_t indent);
+/* The first visible item; set scrolls as far as the items reach (-1 for an
+ * empty list). */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETTOPINDEX(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETTOPINDEX(HWND window, uint32_t index);
+/* Single selection: the selected item; set selects index alone (-1 for
+ * multiple selection or a bad index, -1 included). GETSEL/SETSEL read and
+ * change one item in either mode; GETSELCOUNT, GETSELITEMS and
+ * SELITEMRANGEEX (last below first deselects) need multiple selection. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETCURSEL(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETCURSEL(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETSEL(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETSEL(HWND window, uint32_t select, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETSELCOUNT(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETSELITEMS(HWND window, uint32_t maximum, int32_t* buffer);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SELITEMRANGEEX(HWND window, uint32_t first, uint32_t last);
+/* The first item from start (inclusive, -1 = 0), wrapping, whose text is
+ * text exactly (FINDSTRINGEXACT: whose data is data); SELECTSTRING also
+ * selects it. Result: its index, or -1. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_FINDSTRING(HWND window, int32_t start, const wchar_t* text);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_FINDSTRINGEXACT(HWND window, int32_t start, uint32_t data);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SELECTSTRING(HWND window, int32_t start, const wchar_t* text);
+/* The comparison locale: sublanguage high, primary language low. Set
+ * answers the previous one and does not sort again. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETLOCALE(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETLOCALE(HWND window, uint32_t locale);
+/* Sorts with a caller's comparison; not rendered. Result: 0; -1 for another
+ * window or a fault in the comparison. */
+VZ_EXPORT int32_t  VZ_CALL ODC_LB_SORT(HWND window, ODC_COMPARE comparison);
+
+/* ---- combo box ----------------------------------------------------------
+ * odccombo_class: a one-row face showing the current item and an arrow; the
+ * height given at creation decides how many rows its drop-down list
+ * (odccbl_class) shows. Items as in the list box. */
+/* An item description (the layout of COMBOBOXEXITEMW; image fields carry
+ * image cells). */
+typedef struct ODC_COMBO_ITEM {
+    uint32_t        mask;            /* ODC_CBI_ bits                     */
+    int32_t         index;           /* -1: add / the current item        */
+    wchar_t*        text;
+    int32_t         text_max;        /* buffer size in units (get)        */
+    const IMG_CELL* image;
+    const IMG_CELL* selected_image;
+    int32_t         overlay;         /* not used                          */
+    int32_t         indent;
+    uint32_t        data;
+} ODC_COMBO_ITEM;
+#define ODC_CBI_TEXT      0x01u
+#define ODC_CBI_IMAGE     0x02u
+#define ODC_CBI_SELIMAGE  0x04u
+#define ODC_CBI_INDENT    0x10u
+#define ODC_CBI_DATA      0x20u
+/* Extended style bits. */
+#define ODC_CBES_NOEDITIMAGE       1u  /* no image on the face                        */
+#define ODC_CBES_NOEDITIMAGEINDENT 2u  /* the face text does not move past the image  */
+#ifdef __cplusplus
+static_assert(sizeof(ODC_COMBO_ITEM) == 36, "combo item layout");
+#endif
+
+/* Items as in the list box, answering with the index (adds and inserts are
+ * not rendered); -1 for a bad index, -2 for no storage. */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_ADDSTRING(HWND window, const wchar_t* text);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_INSERTSTRING(HWND window, int32_t index, const wchar_t* text);
+/* The item described by a record: insert (text required; the index or
+ * -1/-2), get (1, or 0; index -1 is the current item) and set (0 or -1). */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_INSERTITEM(HWND window, const ODC_COMBO_ITEM* item);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETITEM(HWND window, ODC_COMBO_ITEM* item);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETITEM(HWND window, const ODC_COMBO_ITEM* item);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_DELETESTRING(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_RESETCONTENT(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_INITSTORAGE(HWND window, uint32_t capacity);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETCOUNT(HWND window);
+/* The current item shown on the face (-1: none); set refuses an empty list
+ * and an index beyond the items. */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETCURSEL(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETCURSEL(HWND window, int32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SELECTSTRING(HWND window, int32_t start, const wchar_t* text);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_FINDSTRING(HWND window, int32_t start, const wchar_t* text);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_FINDSTRINGEXACT(HWND window, int32_t start, uint32_t data);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETLBTEXT(HWND window, uint32_t index, wchar_t* buffer);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETLBTEXT_LEN(HWND window, uint32_t index, wchar_t* buffer, uint32_t size);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETLBTEXTLEN(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETITEMDATA(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETITEMDATA(HWND window, uint32_t index, uint32_t data);
+VZ_EXPORT const IMG_CELL* VZ_CALL ODC_CB_GETITEMIMAGE(HWND window, uint32_t index, uint32_t which);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETITEMIMAGE(HWND window, uint32_t index, const IMG_CELL* const* pair);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETITEMINDENT(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETITEMINDENT(HWND window, uint32_t index, int32_t indent);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETITEMHEIGHT(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETITEMHEIGHT(HWND window, uint32_t height);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETTOPINDEX(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETTOPINDEX(HWND window, uint32_t index);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETLOCALE(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETLOCALE(HWND window, uint32_t locale);
+/* 1 while the drop-down list is open. The drop-down is as wide as the combo
+ * (SETDROPPEDWIDTH stores nothing); its rectangle below the combo for the
+ * maximum rows. */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETDROPPEDSTATE(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETDROPPEDCONTROLRECT(HWND window, RECT* rect);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETDROPPEDWIDTH(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETDROPPEDWIDTH(HWND window, uint32_t width);
+/* The extended interface: the down arrow opens the list, F4 does not. */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETEXTENDEDUI(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETEXTENDEDUI(HWND window, uint32_t flag);
+/* ODC_CBES_ bits; set replaces the bits of mask and answers the old ones. */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETEXTENDEDSTYLE(HWND window);
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETEXTENDEDSTYLE(HWND window, uint32_t mask, uint32_t style);
+/* Opens or closes the drop-down, sending CBN_DROPDOWN or CBN_CLOSEUP first.
+ * Result: 1. */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SHOWDROPDOWN(HWND window, uint32_t show);
+/* Sorts with a caller's comparison. Result: 0; -1 for no comparison, another
+ * window or an empty list. */
+VZ_EXPORT int32_t  VZ_CALL ODC_CB_SORT(HWND window, ODC_COMPARE comparison);
+
 #endif

@@ -5,6 +5,7 @@
 
 #include "core/guard.h"
 #include "odc/odc_int.h"
+#include "odc/lb_int.h"
 
 namespace vz::odc {
 
@@ -164,22 +165,10 @@ void notify(HWND window, ODC_CONTROL* c, uint32_t code) {
 
 void list_layout(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
-    l.widest = 0;
-    l.text_height = 0;
     l.view_width = c->width;
     l.rows = l.item_height ? c->height / l.item_height : 0;
     if (l.rows == 0) l.rows = 1;
-    for (uint32_t i = 0; i < l.count; ++i) {
-        const ODC_LIST_ITEM& item = l.items[i];
-        int32_t column = 0;
-        if (item.image && item.image->width + 4 > column) column = item.image->width + 4;
-        if (item.selected_image && item.selected_image->width + 4 > column) column = item.selected_image->width + 4;
-        const auto* info = static_cast<const UNI_TEXTINFO*>(item.text_info);
-        const int32_t text_width = info ? info->width : 0, text_height = info ? info->height : 0;
-        const int32_t width = column + text_width + item.indent + 4;
-        if (width > 0 && uint32_t(width) > l.widest) l.widest = uint32_t(width);
-        if (text_height > 0 && uint32_t(text_height) > l.text_height) l.text_height = uint32_t(text_height);
-    }
+    measure_items(c);
 }
 
 namespace {
@@ -202,9 +191,7 @@ void update(HWND window, ODC_CONTROL* c) {
     if (c->flags & ODCF_NOREDRAW) return;
     if (c->kind == ODC_KIND_LIST) {
         list_layout(c);
-        const ListArea& l = list_area(c);
-        set_bar(window, SB_VERT, l.rows, int32_t(l.count) - 1, int32_t(l.top));
-        set_bar(window, SB_HORZ, l.view_width, int32_t(l.widest), l.h_offset);
+        list_scrollbars(window, c);
     } else if (c->kind == ODC_KIND_VIEW) {
         TextArea& t = text_area(c);
         t.line_pitch = t.text_height + 2;
@@ -220,6 +207,8 @@ void update(HWND window, ODC_CONTROL* c) {
 // Fills the surface: the back colour, opaque, or fully transparent pixels for
 // a transparent control.
 void render(ODC_CONTROL* c) {
+    if (c->kind == ODC_KIND_LIST) return render_list(c);
+    if (c->kind == ODC_KIND_COMBO) return render_combo(c);
     const uint32_t fill = (c->flags & ODCF_TRANSPARENT) ? 0 : (resolve_color(c->back_color) | 0xFF000000u);
     IMG_FILLBMP32(c->surface, fill);
     GdiFlush();
@@ -379,6 +368,8 @@ LRESULT destroy(HWND window, ODC_CONTROL* c) {
 
 LRESULT CALLBACK control_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     if (ODC_CONTROL* c = lookup(window, kAnyKind)) {
+        for (const Message* m = own_table(c->kind); m && m->message; ++m)
+            if (m->message == message) return m->handler(window, c, wp, lp);
         for (auto* m = static_cast<const Message*>(c->message_table); m && m->message; ++m)
             if (m->message == message) return m->handler(window, c, wp, lp);
     } else if (message == WM_CREATE && !GetWindowLongA(window, kRecordSlot)) {
@@ -390,6 +381,7 @@ LRESULT CALLBACK control_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
 // The drop-down list of the combo box: a pop-up that never takes the
 // activation and paints nothing itself until its combo draws into it.
 LRESULT CALLBACK dropdown_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (LRESULT r; dropdown_message(window, message, wp, lp, &r)) return r;
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;

@@ -3,6 +3,7 @@
 // rendering and the notify window.
 #include "core/guard.h"
 #include "odc/odc_int.h"
+#include "odc/lb_int.h"
 
 namespace vz::odc {
 
@@ -162,6 +163,7 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_SETFONT(HWND window, HFONT font) {
     if (!copy) return 0;
     HFONT old = static_cast<HFONT>(InterlockedExchangePointer(reinterpret_cast<void**>(&c->font), copy));
     if (bit(c->kind) & kTextKinds) analyse_lines(c);  // the old layouts refer to the old font
+    if (bit(c->kind) & kListKinds) analyse_items(c);
     if (old) DeleteObject(old);
     if (bit(c->kind) & kListKinds) list_layout(c);
     update(window, c);
@@ -264,6 +266,7 @@ VZ_EXPORT void VZ_CALL ODC_CTRL_SETSORT(HWND window, int32_t order) {
     ODC_CONTROL* c = lookup(window, kListKinds);
     if (!c) return;
     list_area(c).sort_order = order;
+    sort_items(c);
     if (c->kind == ODC_KIND_COMBO) list_area(c).top = 0;
     update(window, c);
 }

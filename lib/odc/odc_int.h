@@ -76,6 +76,7 @@ struct __attribute__((may_alias)) ListArea {
     uint32_t item_height;
     uint32_t text_height;
     uint32_t capacity;
+    int32_t ordered;        // sort order + 2 the items are known to be in; 0 unknown
 };
 struct __attribute__((may_alias)) ComboArea {
     ListArea list;           // first, so list code serves both kinds

@@ -1,0 +1,353 @@
+// Owner-drawn list and combo boxes: the item array, text copies and their
+// layouts, the locale-aware comparison, sorting and searching.
+#include <string.h>
+
+#include "core/guard.h"
+#include "odc/lb_int.h"
+
+namespace vz::odc {
+
+namespace {
+
+constexpr uint32_t kLongestText = 0xFFFF;  // an item's length is a 16-bit field
+
+// Makes room for at least need items. Small arrays grow by 32 items, larger
+// ones by half their size, so filling a long list copies each item only a
+// few times.
+bool reserve(ListArea& l, uint32_t need) {
+    if (need <= l.capacity && l.items) return true;
+    uint32_t grow = l.capacity / 2;
+    if (grow < 32) grow = 32;
+    uint64_t capacity = uint64_t(l.capacity) + grow;
+    if (capacity < need) capacity = need;
+    if (capacity * sizeof(ODC_LIST_ITEM) > 0x7FFFFFFFu) return false;
+    HANDLE h = heap();
+    if (!h) return false;
+    auto* fresh = static_cast<ODC_LIST_ITEM*>(HeapAlloc(h, 0, size_t(capacity) * sizeof(ODC_LIST_ITEM)));
+    if (!fresh) return false;
+    if (l.count) memcpy(fresh, l.items, size_t(l.count) * sizeof(ODC_LIST_ITEM));
+    release(l.items);
+    l.items = fresh;
+    l.capacity = uint32_t(capacity);
+    return true;
+}
+
+void free_item(ODC_LIST_ITEM& item) {
+    release(item.text);
+    if (auto* info = static_cast<UNI_TEXTINFO*>(item.text_info)) {
+        UNI_RELEASE_TEXTINFO(info);
+        release(info);
+    }
+    item.text = nullptr;
+    item.text_info = nullptr;
+}
+
+// A fresh item holding text (a block from copy_text), laid out; false when
+// the layout fails (the text is freed then).
+bool new_item(ODC_CONTROL* c, wchar_t* text, ODC_LIST_ITEM& item) {
+    item = ODC_LIST_ITEM{};
+    item.text = text;
+    item.item_text_color = ODC_COLOR_KEEP;
+    item.item_back_color = ODC_COLOR_KEEP;
+    if (analyse_item(c, item)) return true;
+    free_item(item);
+    return false;
+}
+
+// ---- comparison ------------------------------------------------------------------------
+
+// Texts as 8-bit in the locale's code page, compared without case.
+int compare_narrow(const ListArea& l, const wchar_t* a, uint32_t na, const wchar_t* b, uint32_t nb) {
+    const UINT cp = l.locale >> 16;
+    char small_a[256], small_b[256];
+    char* ba = na * 2 <= sizeof small_a ? small_a : static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, na * 2 + 1));
+    char* bb = nb * 2 <= sizeof small_b ? small_b : static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, nb * 2 + 1));
+    int r = CSTR_EQUAL;
+    if (ba && bb) {
+        const int la = na ? WideCharToMultiByte(cp, 0, a, int(na), ba, int(na * 2), nullptr, nullptr) : 0;
+        const int lb = nb ? WideCharToMultiByte(cp, 0, b, int(nb), bb, int(nb * 2), nullptr, nullptr) : 0;
+        r = CompareStringA(l.locale & 0xFFFF, NORM_IGNORECASE, ba, la, bb, lb);
+    }
+    if (ba && ba != small_a) HeapFree(GetProcessHeap(), 0, ba);
+    if (bb && bb != small_b) HeapFree(GetProcessHeap(), 0, bb);
+    return r;
+}
+
+// Negative, zero or positive: a before, with or after b in the list's order
+// (order 0 compares ascending).
+int compare_items(const ListArea& l, const ODC_LIST_ITEM& a, const ODC_LIST_ITEM& b) {
+    if (&a == &b) return 0;
+    if (!a.text || !b.text) return (a.text ? 1 : 0) - (b.text ? 1 : 0);
+    int r;
+    if (l.wide_compare)
+        r = CompareStringW(l.locale & 0xFFFF, NORM_IGNORECASE, item_chars(a), int(item_length(a)), item_chars(b),
+                           int(item_length(b)));
+    else
+        r = compare_narrow(l, item_chars(a), item_length(a), item_chars(b), item_length(b));
+    if (r == 0) r = CSTR_EQUAL;  // a comparison that fails keeps the order it finds
+    return l.sort_order < 0 ? CSTR_EQUAL - r : r - CSTR_EQUAL;
+}
+
+void exchange(ODC_LIST_ITEM* a, int32_t i, int32_t j) {
+    ODC_LIST_ITEM t = a[i];
+    a[i] = a[j];
+    a[j] = t;
+}
+
+// Three-way partitioning quicksort (equal items gathered at both ends, then
+// next to the pivot) with the median of three as pivot, so that sorted and
+// reverse-sorted lists take n log n comparisons. The smaller part is sorted
+// by recursion, the larger one by the loop, which bounds the depth. cmp(i,
+// j) compares the items at i and j; a comparison that contradicts itself
+// never leads outside [l, r].
+template <class Cmp> void quicksort(ODC_LIST_ITEM* a, int32_t l, int32_t r, Cmp& cmp) {
+    while (r > l) {
+        if (r - l >= 2) {
+            const int32_t m = l + (r - l) / 2;
+            if (cmp(m, l) < 0) exchange(a, m, l);
+            if (cmp(r, l) < 0) exchange(a, r, l);
+            if (cmp(m, r) < 0) exchange(a, m, r);  // the median is now at r
+        }
+        int32_t i = l - 1, j = r, p = l - 1, q = r;
+        for (;;) {
+            do ++i; while (i < r && cmp(i, r) < 0);
+            do --j; while (j > l && cmp(r, j) < 0);
+            if (i >= j) break;
+            exchange(a, i, j);
+            if (cmp(i, r) == 0) exchange(a, ++p, i);
+            if (cmp(j, r) == 0) exchange(a, j, --q);
+        }
+        exchange(a, i, r);
+        j = i - 1;
+        i = i + 1;
+        for (int32_t k = l; k < p; ++k, --j) exchange(a, k, j);
+        for (int32_t k = r - 1; k > q; --k, ++i) exchange(a, i, k);
+        if (j - l < r - i) {
+            quicksort(a, l, j, cmp);
+            l = i;
+        } else {
+            quicksort(a, i, r, cmp);
+            r = j;
+        }
+    }
+}
+
+// The position after every item that sorts before or with item.
+uint32_t upper_bound(const ListArea& l, const ODC_LIST_ITEM& item) {
+    uint32_t lo = 0, hi = l.count;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        if (compare_items(l, item, l.items[mid]) < 0) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+void place(ListArea& l, uint32_t at, const ODC_LIST_ITEM& item) {
+    if (at < l.count) memmove(&l.items[at + 1], &l.items[at], size_t(l.count - at) * sizeof(ODC_LIST_ITEM));
+    l.items[at] = item;
+    ++l.count;
+}
+
+}  // namespace
+
+// ---- items -----------------------------------------------------------------------------
+
+wchar_t* copy_text(const wchar_t* text) {
+    uint32_t n = 0;
+    if (guarded([&] {
+            while (n <= kLongestText && text[n]) ++n;
+            return 0u;
+        }) != 0 ||
+        n > kLongestText)
+        return nullptr;
+    auto* block = static_cast<wchar_t*>(alloc_zero((size_t(n) + 2) * sizeof(wchar_t)));
+    if (!block) return nullptr;
+    block[0] = wchar_t(n);
+    if (guarded([&] { return memcpy(block + 1, text, size_t(n) * 2), 0u; }) != 0) {
+        release(block);  // the text went away while it was copied
+        return nullptr;
+    }
+    return block;
+}
+
+bool analyse_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
+    auto* info = static_cast<UNI_TEXTINFO*>(item.text_info);
+    if (info) {
+        UNI_RELEASE_TEXTINFO(info);
+    } else {
+        info = static_cast<UNI_TEXTINFO*>(alloc_zero(sizeof(UNI_TEXTINFO)));
+        if (!info) return false;
+        item.text_info = info;
+    }
+    info->size = UNI_TEXTINFO_SIZE;
+    // The analysis needs a text; an empty item is measured as one that is empty.
+    static const wchar_t kEmpty[1] = {0};
+    const uint32_t n = item.text ? item_length(item) : 0;
+    if (n == 0) {
+        *info = UNI_TEXTINFO{};
+        info->size = UNI_TEXTINFO_SIZE;
+        info->text = kEmpty;
+        info->font = c->font;
+        return true;
+    }
+    return UNI_ANALYZETEXT(0, c->font, item_chars(item), n, info) == 0;
+}
+
+void analyse_items(ODC_CONTROL* c) {
+    ListArea& l = list_area(c);
+    for (uint32_t i = 0; i < l.count; ++i)
+        if (!analyse_item(c, l.items[i])) break;
+}
+
+int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
+    ListArea& l = list_area(c);
+    wchar_t* copy = copy_text(text);
+    if (!copy) return -2;
+    ODC_LIST_ITEM item;
+    if (!new_item(c, copy, item)) return -2;
+    if (!reserve(l, l.count + 1)) {
+        free_item(item);
+        return -2;
+    }
+    (void)window;
+    if (l.sort_order == 0) {
+        place(l, l.count, item);
+        l.ordered = 0;
+        return int32_t(l.count - 1);
+    }
+    if (l.ordered == l.sort_order + 2) {
+        // The items are in order already: the new one goes where the sort
+        // would put it.
+        const uint32_t at = upper_bound(l, item);
+        place(l, at, item);
+        l.top = 0;
+        return int32_t(at);
+    }
+    place(l, l.count, item);
+    sort_items(c);
+    for (uint32_t i = 0; i < l.count; ++i)
+        if (l.items[i].text == copy) return int32_t(i);
+    return -2;
+}
+
+int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
+    ListArea& l = list_area(c);
+    wchar_t* copy = copy_text(text);
+    if (!copy) return -2;
+    ODC_LIST_ITEM item;
+    if (!new_item(c, copy, item)) return -2;
+    if (!reserve(l, l.count + 1)) {
+        free_item(item);
+        return -2;
+    }
+    place(l, index, item);
+    l.ordered = 0;
+    return int32_t(index);
+}
+
+void items_delete(ODC_CONTROL* c, uint32_t index) {
+    ListArea& l = list_area(c);
+    free_item(l.items[index]);
+    memmove(&l.items[index], &l.items[index + 1], size_t(l.count - index - 1) * sizeof(ODC_LIST_ITEM));
+    --l.count;
+}
+
+void items_clear(ODC_CONTROL* c) {
+    ListArea& l = list_area(c);
+    for (uint32_t i = 0; i < l.count; ++i) free_item(l.items[i]);
+    l.count = 0;
+    l.top = 0;
+    l.ordered = l.sort_order + 2;  // nothing is out of order
+}
+
+bool items_init(ODC_CONTROL* c, uint32_t capacity) {
+    ListArea& l = list_area(c);
+    ODC_LIST_ITEM* fresh = nullptr;
+    if (capacity) {
+        if (uint64_t(capacity) * sizeof(ODC_LIST_ITEM) > 0x7FFFFFFFu) return false;
+        fresh = static_cast<ODC_LIST_ITEM*>(alloc_zero(size_t(capacity) * sizeof(ODC_LIST_ITEM)));
+        if (!fresh) return false;
+    }
+    items_clear(c);
+    release(l.items);
+    l.items = fresh;
+    l.capacity = capacity;
+    return true;
+}
+
+// ---- order ------------------------------------------------------------------------------
+
+void sort_items(ODC_CONTROL* c) {
+    ListArea& l = list_area(c);
+    if (l.count >= 2) {
+        ODC_LIST_ITEM* a = l.items;
+        auto cmp = [&](int32_t i, int32_t j) { return compare_items(l, a[i], a[j]); };
+        quicksort(a, 0, int32_t(l.count) - 1, cmp);
+    }
+    l.ordered = l.sort_order + 2;
+    l.top = 0;
+}
+
+void sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
+    ListArea& l = list_area(c);
+    if (!compare || l.count < 2) return;
+    ODC_LIST_ITEM* a = l.items;
+    COMPAREITEMSTRUCT block = {};
+    block.CtlType = type;
+    block.CtlID = c->id;
+    block.hwndItem = window;
+    auto cmp = [&](int32_t i, int32_t j) {
+        block.itemID1 = UINT(i);
+        block.itemData1 = a[i].data;
+        block.itemID2 = UINT(j);
+        block.itemData2 = a[j].data;
+        return compare(&block);
+    };
+    quicksort(a, 0, int32_t(l.count) - 1, cmp);
+    l.ordered = 0;
+}
+
+int32_t find_text(ODC_CONTROL* c, int32_t start, const wchar_t* text) {
+    const ListArea& l = list_area(c);
+    if (l.count == 0) return -1;
+    uint32_t n = 0;
+    while (n <= kLongestText && text[n]) ++n;
+    if (n > kLongestText) return -1;
+    const uint32_t first = start < 0 ? 0 : uint32_t(start);
+    for (uint32_t k = 0; k < l.count; ++k) {
+        const uint32_t i = (first + k) % l.count;
+        const ODC_LIST_ITEM& item = l.items[i];
+        if (item.text && item_length(item) == n && memcmp(item_chars(item), text, size_t(n) * 2) == 0)
+            return int32_t(i);
+    }
+    return -1;
+}
+
+int32_t find_data(ODC_CONTROL* c, int32_t start, uint32_t data) {
+    const ListArea& l = list_area(c);
+    const uint32_t first = start < 0 ? 0 : uint32_t(start);
+    for (uint32_t k = 0; k < l.count; ++k) {
+        const uint32_t i = (first + k) % l.count;
+        if (l.items[i].data == data) return int32_t(i);
+    }
+    return -1;
+}
+
+uint32_t resolve_locale(uint32_t lcid) {
+    lcid &= 0xFFFF;
+    if (lcid == 0 || !IsValidLocale(lcid, LCID_INSTALLED)) lcid = GetUserDefaultLCID() & 0xFFFF;
+    DWORD cp = 0;
+    if (!GetLocaleInfoA(lcid, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER, reinterpret_cast<char*>(&cp),
+                        sizeof cp) &&
+        !GetLocaleInfoA(lcid, LOCALE_IDEFAULTCODEPAGE | LOCALE_RETURN_NUMBER, reinterpret_cast<char*>(&cp),
+                        sizeof cp))
+        cp = 0;
+    return (cp << 16) | lcid;
+}
+
+uint32_t locale_answer(uint32_t locale) { return ((locale & 0xFFFF) >> 10) << 16 | (locale & 0x3FF); }
+
+uint32_t locale_argument(uint32_t argument) { return (argument & 0xFFFF) | ((argument >> 16) & 0x3F) << 10; }
+
+}  // namespace vz::odc
