@@ -142,4 +142,13 @@ VZ_EXPORT uint32_t VZ_CALL IMG_DRAWBMP(HDC dc, const RECT* rect, HBITMAP bitmap,
 VZ_EXPORT uint32_t VZ_CALL IMG_TEXTOVERLAY(HDC dc, int32_t width, int32_t height, uint32_t reserved,
                                            const wchar_t* text, int32_t length, uint32_t colorref);
 
+/* ---- drawing with alpha (ALP_ALPHABLEND, alp.h) ------------------------- */
+/* Blends a whole bitmap stretched into a rectangle with a constant alpha;
+ * nothing for no bitmap or a refused rectangle. */
+VZ_EXPORT void VZ_CALL IMG_DRAWBMPA(HDC dc, const RECT* rect, HBITMAP bitmap, uint32_t alpha);
+/* Blends an image cell's rectangle stretched into a rectangle with a
+ * constant alpha. Result: ALP_ALPHABLEND's; 0 for no cell; 87 for a refused
+ * address; a fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_DRAWALPHA_BMP(HDC dc, const RECT* rect, const IMG_CELL* cell, uint32_t alpha);
+
 #endif

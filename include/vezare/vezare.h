@@ -9,8 +9,10 @@
 #include "fio.h"
 #include "con.h"
 #include "img.h"
+#include "alp.h"
 #include "uni.h"
 #include "dtr.h"
 #include "htm.h"
 #include "rsc.h"
+#include "odc.h"
 #endif

@@ -1,6 +1,8 @@
 // Library start-up and shut-down, the resource module and the component probe.
 #include <vezare/lib.h>
+#include <vezare/alp.h>
 #include <vezare/img.h>
+#include <vezare/odc.h>
 #include <cpuid.h>
 #include <shlwapi.h>
 
@@ -26,12 +28,24 @@ struct Family {
     void (*start)();
     void (*stop)();
 };
+void alp_start() { ALP_INIT(); }
+void alp_stop() { ALP_UNINIT(); }
 void img_start() { IMG_INIT(); }
 void img_stop() { IMG_UNINIT(); }
+// The controls' classes are registered with the module that holds their code.
+void odc_start() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<const char*>(&ODC_INIT), &self);
+    ODC_INIT(self);
+}
+void odc_stop() { ODC_UNINIT(); }
 const Family kFamilies[] = {
     {vz::uni::start, vz::uni::stop},  // Unicode text
     {nullptr, nullptr},  // the list ends here until a family with global state joins
+    {alp_start, alp_stop},
     {img_start, img_stop},
+    {odc_start, odc_stop},  // owner-drawn controls
 };
 
 // Major and minor version from a module's DllGetVersion, or false.

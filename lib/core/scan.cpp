@@ -12,7 +12,7 @@ namespace vz {
 namespace {
 
 // The vector extensions the scans use, asked of the processor once.
-enum : int { CPU_SSE2 = 1, CPU_SSSE3 = 2, CPU_KNOWN = 0x100 };
+enum : int { CPU_SSE2 = 1, CPU_SSSE3 = 2, CPU_MMX = 4, CPU_KNOWN = 0x100 };
 int cpu_features() {
     static volatile int known = 0;  // constant-initialised: no start-up code
     int k = known;
@@ -21,6 +21,7 @@ int cpu_features() {
         k = CPU_KNOWN;
         if (__get_cpuid(1, &a, &b, &c, &d)) {
             if (d & bit_SSE2) k |= CPU_SSE2;
+            if (d & bit_MMX) k |= CPU_MMX;
             if (c & bit_SSSE3) k |= CPU_SSSE3;
         }
         known = k;
@@ -211,5 +212,8 @@ const uint8_t* scan_byte(const void* p, size_t n, uint8_t b) {
         if (s[i] == b) return s + i;
     return nullptr;
 }
+
+bool cpu_mmx() { return cpu_features() & CPU_MMX; }
+bool cpu_sse2() { return have_sse2(); }
 
 }  // namespace vz

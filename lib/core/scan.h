@@ -15,4 +15,8 @@ const uint8_t* scan_byte(const void* p, size_t n, uint8_t b);
 // zero byte is written before it, and the string is not terminated again.
 uint32_t squeeze_blanks(char* s);
 
+// Whether the processor has MMX and SSE2 (asked of it once).
+bool cpu_mmx();
+bool cpu_sse2();
+
 }  // namespace vz

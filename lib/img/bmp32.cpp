@@ -6,6 +6,7 @@
 
 #include "core/guard.h"
 #include "img_int.h"
+#include "px.h"
 
 using vz::bad;
 using vz::guarded;
@@ -47,6 +48,7 @@ uint32_t read_dib(HBITMAP bmp, Dib* d) {
     d->height = ds.dsBm.bmHeight;
     d->stride = ds.dsBm.bmWidthBytes;
     d->bpp = ds.dsBm.bmBitsPixel;
+    d->top_down = ds.dsBmih.biHeight < 0;
     return 0;
 }
 
@@ -62,26 +64,6 @@ uint32_t read_dib32(HBITMAP bmp, Dib* d) {
 
 uint32_t colorref_to_pixel(uint32_t c) {
     return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
-}
-
-void fill_pixels(uint32_t* px, size_t count, uint32_t value) {
-    for (size_t i = 0; i < count; ++i) px[i] = value;
-}
-
-void key_to_alpha(uint32_t* px, size_t count, uint32_t key) {
-    key &= 0xFFFFFFu;
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t p = px[i];
-        px[i] = (p & 0xFFFFFFu) == key ? 0u : p | 0xFF000000u;
-    }
-}
-
-void flatten_icon(uint32_t* colour, const uint32_t* mask, size_t count, uint32_t background) {
-    background &= 0xFFFFFFu;
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t m = mask[i] & 0xFFFFFFu;
-        colour[i] = (colour[i] & ~m) | (background & m) | 0xFF000000u;
-    }
 }
 
 }  // namespace vz::img
@@ -176,7 +158,7 @@ VZ_EXPORT uint32_t VZ_CALL IMG_FILLBMP32(HBITMAP bitmap, uint32_t colorref) {
         return value;
     }
     GdiFlush();
-    vz::img::fill_pixels(d.bits, size_t(d.width) * size_t(d.height), value);
+    vz::img::loops().fill(d.bits, size_t(d.width) * size_t(d.height), value);
     return value;
 }
 
@@ -248,7 +230,7 @@ VZ_EXPORT HBITMAP VZ_CALL IMG_CONVERTALPHA(HBITMAP bitmap, uint32_t key) {
         return nullptr;
     }
     if (key == 0xFFFFFFFFu) key = px[0];
-    vz::img::key_to_alpha(px, size_t(bm.bmWidth) * size_t(bm.bmHeight), key);
+    vz::img::loops().key_to_alpha(px, size_t(bm.bmWidth) * size_t(bm.bmHeight), key);
     return out;
 }
 
@@ -286,7 +268,7 @@ VZ_EXPORT uint32_t VZ_CALL IMG_HICONTOHBMP(HICON icon, uint32_t background, HBIT
                 !read_pixels32(screen, ii.hbmMask, bm.bmWidth, bm.bmHeight, mask))
                 r = last_error_or(ERROR_INVALID_HANDLE);
             if (screen) ReleaseDC(nullptr, screen);
-            if (!r) vz::img::flatten_icon(px, mask, count, background);
+            if (!r) vz::img::loops().flatten_icon(px, mask, count, background);
         }
     }
     if (mask) HeapFree(GetProcessHeap(), 0, mask);

@@ -5,7 +5,9 @@
 
 #include "core/dynload.h"
 #include "core/guard.h"
+#include "core/scan.h"
 #include "img_int.h"
+#include "px.h"
 
 using vz::bad;
 using vz::guarded;
@@ -59,7 +61,6 @@ struct Gdip {
     Codecs     encoders;
 };
 Gdip g_gdip;
-uint32_t g_mmx;  // the processor has MMX (kept for the pixel effects)
 
 // The component started for the length of one call.
 class Session {
@@ -97,19 +98,14 @@ constexpr uint32_t kLongPath = 32768;
 
 }  // namespace
 
-namespace vz::img {
-
-bool have_mmx() { return g_mmx != 0; }
-bool gdiplus_loaded() { return g_gdip.module != nullptr; }
-
-}  // namespace vz::img
-
-/* IMG_INIT: starts the family: notes the processor's MMX and loads the
+/* IMG_INIT: starts the family: probes the processor, chooses the pixel
+ *   loops for it and loads the
  *   imaging component unless it is loaded already.
  * Result: nonzero when the component is loaded; 0 leaves decoding and filter
  *   lists unavailable (they answer 6). */
 VZ_EXPORT uint32_t VZ_CALL IMG_INIT(void) {
-    g_mmx = (IsProcessorFeaturePresent(PF_MMX_INSTRUCTIONS_AVAILABLE) != 0);
+    vz::cpu_mmx();  // the pixel effects ask the probe's answer later
+    vz::img::select_loops();
     if (g_gdip.module) return 1;
     HMODULE m = LoadLibraryA("GDIPLUS.DLL");
     if (!m) return 0;

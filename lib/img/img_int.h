@@ -4,6 +4,7 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include <vezare/alp.h>
 #include <vezare/img.h>
 
 namespace vz::img {
@@ -41,6 +42,7 @@ struct Dib {
     int32_t width, height;  // pixels (height positive whatever the row order)
     int32_t stride;         // bytes per row
     int32_t bpp;
+    bool top_down;          // rows stored from the top (a negative header height)
 };
 
 // Reads a DIB section. Result: 0; the system's error code (6 when it has none)
@@ -75,10 +77,21 @@ struct MemDC {
 
 // Colour reference 0xAABBGGRR to pixel value 0xAARRGGBB.
 uint32_t colorref_to_pixel(uint32_t c);
-// The pixel loops of fill, key conversion and icon flattening.
-void fill_pixels(uint32_t* px, size_t count, uint32_t value);
-void key_to_alpha(uint32_t* px, size_t count, uint32_t key);
-void flatten_icon(uint32_t* colour, const uint32_t* mask, size_t count, uint32_t background);
+
+// Memory row of device row r (from the top) of a DIB section.
+inline int32_t memory_row(const Dib& d, int32_t r) { return d.top_down ? r : d.height - 1 - r; }
+inline uint32_t* row_at(const Dib& d, int32_t memory_row) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d.bits) + size_t(memory_row) * size_t(d.stride));
+}
+
+// The blending state (ALP_STATE_ flags) and a way to change it for tests:
+// clearing ALP_STATE_SYSTEM forces the software path. Returns the flags before.
+uint32_t alp_flags();
+uint32_t alp_set_flags(uint32_t flags);
+// Loads the system's blending entry point (freed by ALP_UNINIT) whatever the
+// screen says, so tests can take the system path where the screen does not
+// blend. Result: whether it is there.
+bool alp_load_system();
 
 // Stretches a cell (y in memory rows) of its DIB section into r of dc.
 // Result: 0; 87 for a cell that is not a DIB section; the system's error code.

@@ -1,0 +1,261 @@
+// Alpha blending: premultiplied 32-bit bitmaps drawn onto device contexts
+// through the system where the display blends, in software otherwise, and
+// blended into other bitmaps or flattened onto a colour in memory.
+#include <vezare/alp.h>
+#include <vezare/img.h>
+
+#include "core/dynload.h"
+#include "core/guard.h"
+#include "core/scan.h"
+#include "img_int.h"
+#include "px.h"
+
+using vz::bad;
+using vz::guarded;
+using vz::img::Dib;
+using vz::img::MemDC;
+
+namespace {
+
+using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+
+// Process-wide: written by ALP_INIT and ALP_UNINIT at start-up and shut-down,
+// only read in between. Zero-initialised: no start-up code.
+struct BlendState {
+    uint32_t     flags;  // ALP_STATE_
+    HMODULE      module;
+    AlphaBlendFn alpha_blend;
+};
+BlendState g_blend;
+
+uint32_t last_error_or(uint32_t fallback) {
+    uint32_t e = GetLastError();
+    return e ? e : fallback;
+}
+
+// The system's blend of the source rectangle; false when it cannot.
+bool blend_system(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int sy, int sw, int sh,
+                  uint32_t alpha) {
+    MemDC mem(dc);
+    if (!mem.dc || !mem.select(src)) return false;
+    BLENDFUNCTION bf = {AC_SRC_OVER, 0, BYTE(alpha), AC_SRC_ALPHA};
+    return g_blend.alpha_blend(dc, x, y, w, h, mem.dc, sx, sy, sw, sh, bf) != 0;
+}
+
+// The software blend: the destination rectangle is read into a work bitmap,
+// the source (or a copy stretched to the destination's size) blended into
+// it row by row, and the work bitmap copied back. Source rows are taken from
+// the top like the system's, whatever order the section stores them in.
+uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int sy, int sw, int sh,
+                        uint32_t alpha) {
+    Dib s;
+    uint32_t r = vz::img::read_dib(src, &s);
+    if (r) return VZ_E_HANDLE;
+    if (s.bpp != 32) return VZ_E_PARAM;
+
+    // Where the source row of work row j (memory rows, bottom-up) lies.
+    const uint32_t* base = s.bits;
+    size_t stride = size_t(s.stride) / 4;
+    int col0 = sx, row0 = vz::img::memory_row(s, sy + h - 1), step = s.top_down ? -1 : 1;
+    HBITMAP scaled = nullptr, work = nullptr;
+    uint32_t* scaled_bits = nullptr;
+    uint32_t* work_bits = nullptr;
+    MemDC scaled_dc(dc), work_dc(dc);
+    if (!scaled_dc.dc || !work_dc.dc) return last_error_or(ERROR_NOT_ENOUGH_MEMORY);
+    if (w != sw || h != sh) {
+        scaled = vz::img::create_bmp32(w, h, &scaled_bits);
+        if (!scaled || !scaled_dc.select(scaled)) {
+            r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
+        } else {
+            SetStretchBltMode(scaled_dc.dc, COLORONCOLOR);
+            IMG_CELL cell = {src, sx, s.top_down ? sy : s.height - sy - sh, sw, sh};
+            RECT all = {0, 0, w, h};
+            r = vz::img::stretch_cell(cell, scaled_dc.dc, all);
+        }
+        base = scaled_bits;
+        stride = size_t(w);
+        col0 = 0;
+        row0 = 0;
+        step = 1;
+    }
+    if (!r) {
+        work = vz::img::create_bmp32(w, h, &work_bits);
+        if (!work || !work_dc.select(work) || !BitBlt(work_dc.dc, 0, 0, w, h, dc, x, y, SRCCOPY))
+            r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    if (!r) {
+        GdiFlush();
+        const vz::img::PixelLoops& px = vz::img::loops();
+        r = guarded([&] {
+            for (int j = 0; j < h; ++j)
+                px.blend(work_bits + size_t(j) * size_t(w), base + size_t(row0 + j * step) * stride + size_t(col0),
+                         size_t(w), alpha);
+            return 0u;
+        });
+        if (!r && !BitBlt(dc, x, y, w, h, work_dc.dc, 0, 0, SRCCOPY)) r = last_error_or(ERROR_INVALID_HANDLE);
+    }
+    scaled_dc.release();
+    work_dc.release();
+    if (scaled) DeleteObject(scaled);
+    if (work) DeleteObject(work);
+    return r;
+}
+
+}  // namespace
+
+namespace vz::img {
+
+bool alp_load_system() {
+    if (g_blend.alpha_blend) return true;
+    if (!g_blend.module) g_blend.module = LoadLibraryA("MSIMG32.DLL");
+    g_blend.alpha_blend = vz::proc_as<AlphaBlendFn>(g_blend.module, "AlphaBlend");
+    return g_blend.alpha_blend != nullptr;
+}
+
+uint32_t alp_flags() { return g_blend.flags; }
+
+uint32_t alp_set_flags(uint32_t flags) {
+    uint32_t before = g_blend.flags;
+    // The system path needs its entry point.
+    g_blend.flags = g_blend.alpha_blend ? flags : flags & ~ALP_STATE_SYSTEM;
+    return before;
+}
+
+}  // namespace vz::img
+
+/* ALP_INIT: starts blending, once: notes the processor, chooses the pixel
+ *   loops, and where the screen blends loads the system's blending entry
+ *   point.
+ * Result: the state flags (ALP_STATE_). */
+VZ_EXPORT uint32_t VZ_CALL ALP_INIT(void) {
+    if (g_blend.flags & ALP_STATE_READY) return g_blend.flags;
+    vz::img::select_loops();
+    uint32_t flags = ALP_STATE_READY;
+    if (vz::cpu_mmx()) {
+        flags |= ALP_STATE_MMX;
+        int caps = 0;
+        if (HDC screen = GetDC(nullptr)) {
+            caps = GetDeviceCaps(screen, SHADEBLENDCAPS);
+            ReleaseDC(nullptr, screen);
+        }
+        if (caps & (SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_PREMULT_ALPHA)) {
+            flags |= ALP_STATE_SCREEN;
+            if (vz::img::alp_load_system()) flags |= ALP_STATE_SYSTEM;
+        }
+    }
+    g_blend.flags = flags;
+    return flags;
+}
+
+/* ALP_UNINIT: frees the system's blending module and forgets the state.
+ * Result: nonzero when the module was loaded and is freed; 0 otherwise. */
+VZ_EXPORT uint32_t VZ_CALL ALP_UNINIT(void) {
+    HMODULE m = g_blend.module;
+    g_blend = BlendState{};
+    if (!m) return 0;
+    return FreeLibrary(m) ? 1u : 0u;
+}
+
+/* ALP_ALPHABLEND: draws a premultiplied bitmap's rectangle with alpha.
+ * Arguments: the destination device context and rectangle (x, y, width,
+ *   height); the source bitmap and rectangle (y from the top row); the
+ *   constant alpha 0..255.
+ * Result: 0; 6 for no source, an empty destination or (in software) a source
+ *   without pixel memory; 1 before ALP_INIT; 87 for a constant above 255, a
+ *   negative size or a source rectangle outside the bitmap, or (in software)
+ *   a source of other than 32 bits per pixel; the system's error code when a
+ *   work bitmap cannot be made; a fault's code. Allocates at most two work
+ *   bitmaps, released before returning. */
+VZ_EXPORT uint32_t VZ_CALL ALP_ALPHABLEND(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                                          HBITMAP source, int32_t sx, int32_t sy, int32_t swidth,
+                                          int32_t sheight, uint32_t alpha) {
+    if (!source || width == 0 || height == 0) return VZ_E_HANDLE;
+    if (!(g_blend.flags & ALP_STATE_READY)) return 1;
+    if (alpha > 255 || width < 0 || height < 0) return VZ_E_PARAM;
+    BITMAP bm = {};
+    if (!GetObjectW(source, sizeof bm, &bm)) return VZ_E_HANDLE;
+    // A source rectangle that leaves the bitmap would read beyond its pixels.
+    if (sx < 0 || sy < 0 || swidth <= 0 || sheight <= 0 || swidth > bm.bmWidth - sx || sheight > bm.bmHeight - sy)
+        return VZ_E_PARAM;
+    if (alpha == 0) return 0;  // nothing to draw: the destination stays exactly as it was
+    if ((g_blend.flags & (ALP_STATE_SCREEN | ALP_STATE_SYSTEM)) == (ALP_STATE_SCREEN | ALP_STATE_SYSTEM) &&
+        blend_system(dc, x, y, width, height, source, sx, sy, swidth, sheight, alpha))
+        return 0;
+    return blend_software(dc, x, y, width, height, source, sx, sy, swidth, sheight, alpha);
+}
+
+/* ALP_DIB2DIB: blends a rectangle of one premultiplied 32-bit bitmap into
+ *   another.
+ * Arguments: the source bitmap and the rectangle's corner in it, the
+ *   destination bitmap and the corner there (x in pixels, y in memory rows),
+ *   the rectangle's width and height.
+ * Result: 0; 6 when either bitmap is missing or has no pixel memory; 87 when
+ *   either is not 32 bits per pixel, for a negative size, or a rectangle
+ *   that leaves its bitmap. */
+VZ_EXPORT uint32_t VZ_CALL ALP_DIB2DIB(HBITMAP source, int32_t sx, int32_t sy, HBITMAP dest, int32_t dx,
+                                       int32_t dy, int32_t width, int32_t height) {
+    Dib s, d;
+    if (!source || !dest) return VZ_E_HANDLE;
+    if (vz::img::read_dib(source, &s) || vz::img::read_dib(dest, &d)) return VZ_E_HANDLE;
+    if (s.bpp != 32 || d.bpp != 32 || width < 0 || height < 0) return VZ_E_PARAM;
+    auto inside = [&](const Dib& b, int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && width <= b.width - x && height <= b.height - y;
+    };
+    if (!inside(s, sx, sy) || !inside(d, dx, dy)) return VZ_E_PARAM;
+    GdiFlush();
+    // A rectangle blended into itself is done pixel by pixel from the start,
+    // as the plain loop reads it.
+    const vz::img::PixelLoops& px = s.bits == d.bits ? vz::img::kPlainLoops : vz::img::loops();
+    return guarded([&] {
+        for (int32_t j = 0; j < height; ++j)
+            px.over(vz::img::row_at(d, dy + j) + dx, vz::img::row_at(s, sy + j) + sx, size_t(width));
+        return 0u;
+    });
+}
+
+/* ALP_FIXEDCOLOR: flattens a premultiplied 32-bit bitmap onto a colour.
+ * Arguments: the bitmap, the background pixel value 0x00RRGGBB.
+ * Result: 0; 87 for no bitmap, no pixel memory or other than 32 bits per
+ *   pixel. Every pixel ends opaque. */
+VZ_EXPORT uint32_t VZ_CALL ALP_FIXEDCOLOR(HBITMAP bitmap, uint32_t background) {
+    Dib d;
+    if (vz::img::read_dib32(bitmap, &d)) return VZ_E_PARAM;
+    GdiFlush();
+    return guarded([&] {
+        vz::img::loops().flatten(d.bits, size_t(d.width) * size_t(d.height), background);
+        return 0u;
+    });
+}
+
+/* IMG_DRAWBMPA: blends a whole bitmap stretched into a rectangle.
+ * Arguments: the device context, the rectangle, the bitmap (nothing happens
+ *   without one), the constant alpha. */
+VZ_EXPORT void VZ_CALL IMG_DRAWBMPA(HDC dc, const RECT* rect, HBITMAP bitmap, uint32_t alpha) {
+    if (!bitmap || bad(rect)) return;
+    RECT r;
+    if (guarded([&] { r = *rect; return 0u; })) return;
+    BITMAP bm = {};
+    if (!GetObjectW(bitmap, sizeof bm, &bm)) return;
+    ALP_ALPHABLEND(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap, 0, 0, bm.bmWidth, bm.bmHeight,
+                   alpha);
+}
+
+/* IMG_DRAWALPHA_BMP: blends an image cell stretched into a rectangle.
+ * Arguments: the device context, the rectangle, the cell (y in memory rows)
+ *   or null, the constant alpha.
+ * Result: ALP_ALPHABLEND's; 0 for no cell; 87 for a refused address; a
+ *   fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_DRAWALPHA_BMP(HDC dc, const RECT* rect, const IMG_CELL* cell, uint32_t alpha) {
+    if (!cell) return 0;
+    if (bad(cell) || bad(rect)) return VZ_E_PARAM;
+    IMG_CELL c;
+    RECT r;
+    uint32_t f = guarded([&] { c = *cell; r = *rect; return 0u; });
+    if (f) return f;
+    // The cell counts memory rows; the blend counts rows from the top.
+    Dib d;
+    int32_t top = c.y;
+    if (c.bitmap && !vz::img::read_dib(c.bitmap, &d) && !d.top_down) top = d.height - c.y - c.height;
+    return ALP_ALPHABLEND(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, c.bitmap, c.x, top, c.width,
+                          c.height, alpha);
+}

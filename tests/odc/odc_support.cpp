@@ -1,0 +1,138 @@
+// The owner-drawn control tests' fixture.
+#include "odc_support.h"
+
+#include <string.h>
+
+namespace odctest {
+
+namespace {
+
+// The library stays started for the whole program: controls live on its heap.
+class Started : public testing::Environment {
+public:
+    void SetUp() override { LIB_VEZARE_INIT(GetModuleHandleA(nullptr)); }
+    void TearDown() override { LIB_VEZARE_UNINIT(); }
+};
+[[maybe_unused]] testing::Environment* const g_started = testing::AddGlobalTestEnvironment(new Started);
+
+void record(WPARAM wp, LPARAM lp) {
+    notes().push_back(Note{LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)});
+}
+
+LRESULT CALLBACK parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) {
+        record(wp, lp);
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+INT_PTR CALLBACK dialog_proc(HWND, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) {
+        record(wp, lp);
+        return TRUE;
+    }
+    return m == WM_INITDIALOG;
+}
+
+// Appends 16-bit units of an in-memory dialog template.
+struct Template {
+    std::vector<uint16_t> words;
+    void align4() {
+        if (words.size() % 2) words.push_back(0);
+    }
+    void dword(DWORD v) {
+        words.push_back(LOWORD(v));
+        words.push_back(HIWORD(v));
+    }
+    void text(const char* s) {
+        for (; *s; ++s) words.push_back(uint8_t(*s));
+        words.push_back(0);
+    }
+};
+
+}  // namespace
+
+std::vector<Note>& notes() {
+    static std::vector<Note> n;
+    return n;
+}
+
+HWND parent_window() {
+    static HWND parent;
+    if (parent && IsWindow(parent)) return parent;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = parent_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "odctest_parent";
+    RegisterClassA(&wc);
+    parent = CreateWindowExA(0, "odctest_parent", "odc", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                             400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+    return parent;
+}
+
+HWND make(const char* cls, DWORD style, DWORD ex, uint16_t id, int width, int height, HWND parent) {
+    return CreateWindowExA(ex, cls, "", WS_CHILD | style, 10, 10, width, height, parent ? parent : parent_window(),
+                           reinterpret_cast<HMENU>(uintptr_t(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND make_dialog(const Item* items, size_t count) {
+    Template t;
+    t.dword(DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    t.dword(0);
+    t.words.push_back(uint16_t(count));
+    for (short v : {short(0), short(0), short(200), short(150)}) t.words.push_back(uint16_t(v));
+    t.words.push_back(0);  // no menu
+    t.words.push_back(0);  // the standard class
+    t.text("odc");         // caption
+    t.words.push_back(8);  // point size
+    t.text("MS Shell Dlg");
+    for (size_t i = 0; i < count; ++i) {
+        t.align4();
+        t.dword(WS_CHILD | WS_VISIBLE | items[i].style);
+        t.dword(0);
+        for (short v : {items[i].x, items[i].y, items[i].cx, items[i].cy}) t.words.push_back(uint16_t(v));
+        t.words.push_back(items[i].id);
+        t.text(items[i].cls);
+        t.text("");            // no title
+        t.words.push_back(0);  // no creation data
+    }
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.words.data()),
+                                      parent_window(), dialog_proc, 0);
+}
+
+namespace {
+
+uint32_t* pixel_at(const ODC_CONTROL* c, int x, int y) {
+    DIBSECTION ds = {};
+    if (GetObjectA(c->surface, sizeof ds, &ds) != int(sizeof ds)) return nullptr;
+    auto* bits = static_cast<uint8_t*>(ds.dsBm.bmBits);
+    return reinterpret_cast<uint32_t*>(bits + size_t(ds.dsBm.bmHeight - 1 - y) * ds.dsBm.bmWidthBytes) + x;
+}
+
+}  // namespace
+
+uint32_t surface_pixel(const ODC_CONTROL* c, int x, int y) {
+    GdiFlush();
+    uint32_t* p = pixel_at(c, x, y);
+    return p ? *p : 0xDEADBEEFu;
+}
+
+void poke_surface(const ODC_CONTROL* c, int x, int y, uint32_t value) {
+    GdiFlush();
+    if (uint32_t* p = pixel_at(c, x, y)) *p = value;
+}
+
+uint32_t heap_blocks() {
+    HANDLE h = vz::odc::heap();
+    if (!h) return 0;
+    uint32_t n = 0;
+    PROCESS_HEAP_ENTRY e = {};
+    HeapLock(h);
+    while (HeapWalk(h, &e))
+        if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++n;
+    HeapUnlock(h);
+    return n;
+}
+
+}  // namespace odctest
