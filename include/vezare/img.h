@@ -151,4 +151,53 @@ VZ_EXPORT void VZ_CALL IMG_DRAWBMPA(HDC dc, const RECT* rect, HBITMAP bitmap, ui
  * address; a fault's code. */
 VZ_EXPORT uint32_t VZ_CALL IMG_DRAWALPHA_BMP(HDC dc, const RECT* rect, const IMG_CELL* cell, uint32_t alpha);
 
+/* ---- pixel effects -------------------------------------------------------
+ * In-place operations on the pixels of a 32-bit DIB section, in memory order
+ * (row 0 is the first row in memory, the bottom of a bottom-up bitmap). A
+ * pixel with alpha 0 is background: the effects leave it alone, and the mask
+ * operations paint only there. Masks hold one byte per pixel in the same
+ * order. A bitmap that is not a 32-bit DIB section is refused with 87 (or,
+ * for the operations without a result, left alone). */
+
+/* Fills the bitmap with fill (a colour reference with alpha, as
+ * IMG_FILLBMP32), then paints the first percent (0..100, more counts as 100)
+ * of its columns from the left, or of its rows from the first in memory
+ * (vertical nonzero), with a gradient from colour reference first towards
+ * second: line k gets start + k x (second - first) / length per channel
+ * (alpha too), stepped in single precision, rounded to nearest even and
+ * clamped; the second colour itself is never reached. */
+VZ_EXPORT void VZ_CALL IMG_GRADIENT(HBITMAP bitmap, uint32_t first, uint32_t second, uint32_t fill,
+                                    uint32_t percent, uint32_t vertical);
+/* Gives the opaque shapes inside a cell's rectangle relief: lighter along
+ * their left and top edges, darker along their right and bottom edges,
+ * fading over min(width, smaller side / 2) pixels along a quadratic curve
+ * whose middle control value is curve / 1000. Result: 0; 87 for a refused
+ * cell, a smaller side of 3 or less, a width of 0 or less, or a rectangle
+ * outside its bitmap; 1 on a processor without MMX; the system's error code
+ * when the tables cannot be allocated; a fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_BEVEL(const IMG_CELL* cell, int32_t width, int32_t curve);
+/* Adds amount (-255..-1 or 1..255) to red, green and blue of every pixel
+ * whose alpha is not 0, clamped to 0..255. Result: 0; 87 for amount 0 or out
+ * of range or a refused bitmap; a fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_LIGHTDARK(HBITMAP bitmap, int32_t amount);
+/* Adds percent (clamped to -100..100) x 255 / 100, truncated, to red, green
+ * and blue of every pixel whose alpha is 255, clamped to 0..255. Result: 0;
+ * 87 for a refused bitmap; 1 on a processor without MMX; a fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_APPLY_LD(HBITMAP bitmap, int32_t percent);
+/* Inverts red, green and blue of every pixel whose alpha is 255. Result: 0;
+ * 87 for a refused bitmap; a fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_APPLY_INVERSE(HBITMAP bitmap);
+/* Replaces every pixel whose alpha is not 0 by the pixel value. */
+VZ_EXPORT void VZ_CALL IMG_SETCOLOR(HBITMAP bitmap, uint32_t value);
+/* Makes white pixels (0xFFFFFFFF) transparent (0) and every other pixel
+ * opaque (alpha 255). */
+VZ_EXPORT void VZ_CALL IMG_PREMUL32(HBITMAP bitmap);
+/* Where the mask byte m is not 0 and the pixel is exactly 0, the pixel
+ * becomes black with alpha m. Result: 0; 87 for a refused mask or bitmap; a
+ * fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_APPLY_DROPSHADOW(HBITMAP bitmap, const uint8_t* mask);
+/* Where the mask byte is not 0 the pixel becomes the pixel value. Result: 0;
+ * 87 for a refused mask or bitmap; a fault's code. */
+VZ_EXPORT uint32_t VZ_CALL IMG_APPLY_OUTLINE(HBITMAP bitmap, const uint8_t* mask, uint32_t value);
+
 #endif

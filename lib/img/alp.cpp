@@ -42,10 +42,31 @@ bool blend_system(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int s
     return g_blend.alpha_blend(dc, x, y, w, h, mem.dc, sx, sy, sw, sh, bf) != 0;
 }
 
-// The software blend: the destination rectangle is read into a work bitmap,
-// the source (or a copy stretched to the destination's size) blended into
-// it row by row, and the work bitmap copied back. Source rows are taken from
-// the top like the system's, whatever order the section stores them in.
+// Whether the destination rectangle can be blended straight into the pixels
+// of the device context's bitmap: a 32-bit section, coordinates that map to
+// the device by an offset only (MM_TEXT, no world transform, no mirroring),
+// and the whole rectangle visible through a one-rectangle clip and inside
+// the bitmap. *px, *py receive its device corner.
+bool direct_target(HDC dc, int x, int y, int w, int h, Dib* d, int* px, int* py) {
+    HGDIOBJ obj = GetCurrentObject(dc, OBJ_BITMAP);
+    if (!obj || vz::img::read_dib32(static_cast<HBITMAP>(obj), d)) return false;
+    if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE || GetLayout(dc) != 0) return false;
+    RECT clip;
+    if (GetClipBox(dc, &clip) != SIMPLEREGION) return false;
+    if (x < clip.left || y < clip.top || w > clip.right - x || h > clip.bottom - y) return false;
+    POINT p = {x, y};
+    if (!LPtoDP(dc, &p, 1)) return false;
+    if (p.x < 0 || p.y < 0 || w > d->width - p.x || h > d->height - p.y) return false;
+    *px = p.x;
+    *py = p.y;
+    return true;
+}
+
+// The software blend. Source rows are taken from the top like the system's,
+// whatever order the section stores them in. A source of another size is
+// first stretched into a copy of the destination's size. The destination is
+// blended in place when its pixels can be reached (direct_target); otherwise
+// its rectangle is read into a work bitmap, blended there and copied back.
 uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int sy, int sw, int sh,
                         uint32_t alpha) {
     Dib s;
@@ -53,18 +74,13 @@ uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx,
     if (r) return VZ_E_HANDLE;
     if (s.bpp != 32) return VZ_E_PARAM;
 
-    // Where the source row of work row j (memory rows, bottom-up) lies.
-    const uint32_t* base = s.bits;
-    size_t stride = size_t(s.stride) / 4;
-    int col0 = sx, row0 = vz::img::memory_row(s, sy + h - 1), step = s.top_down ? -1 : 1;
     HBITMAP scaled = nullptr, work = nullptr;
     uint32_t* scaled_bits = nullptr;
     uint32_t* work_bits = nullptr;
     MemDC scaled_dc(dc), work_dc(dc);
-    if (!scaled_dc.dc || !work_dc.dc) return last_error_or(ERROR_NOT_ENOUGH_MEMORY);
     if (w != sw || h != sh) {
         scaled = vz::img::create_bmp32(w, h, &scaled_bits);
-        if (!scaled || !scaled_dc.select(scaled)) {
+        if (!scaled || !scaled_dc.dc || !scaled_dc.select(scaled)) {
             r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
         } else {
             SetStretchBltMode(scaled_dc.dc, COLORONCOLOR);
@@ -72,27 +88,33 @@ uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx,
             RECT all = {0, 0, w, h};
             r = vz::img::stretch_cell(cell, scaled_dc.dc, all);
         }
-        base = scaled_bits;
-        stride = size_t(w);
-        col0 = 0;
-        row0 = 0;
-        step = 1;
     }
-    if (!r) {
+    // Source row of device row k of the destination rectangle.
+    auto source_row = [&](int k) -> const uint32_t* {
+        if (scaled) return scaled_bits + size_t(h - 1 - k) * size_t(w);
+        return vz::img::row_at(s, vz::img::memory_row(s, sy + k)) + sx;
+    };
+    Dib d;
+    int px = 0, py = 0;
+    bool direct = !r && direct_target(dc, x, y, w, h, &d, &px, &py) && d.bits != s.bits;
+    if (!r && !direct) {
         work = vz::img::create_bmp32(w, h, &work_bits);
-        if (!work || !work_dc.select(work) || !BitBlt(work_dc.dc, 0, 0, w, h, dc, x, y, SRCCOPY))
+        if (!work || !work_dc.dc || !work_dc.select(work) || !BitBlt(work_dc.dc, 0, 0, w, h, dc, x, y, SRCCOPY))
             r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
     }
     if (!r) {
         GdiFlush();
-        const vz::img::PixelLoops& px = vz::img::loops();
+        const vz::img::PixelLoops& loops = vz::img::loops();
         r = guarded([&] {
-            for (int j = 0; j < h; ++j)
-                px.blend(work_bits + size_t(j) * size_t(w), base + size_t(row0 + j * step) * stride + size_t(col0),
-                         size_t(w), alpha);
+            for (int k = 0; k < h; ++k) {
+                uint32_t* row = direct ? vz::img::row_at(d, vz::img::memory_row(d, py + k)) + px
+                                       : work_bits + size_t(h - 1 - k) * size_t(w);
+                loops.blend(row, source_row(k), size_t(w), alpha);
+            }
             return 0u;
         });
-        if (!r && !BitBlt(dc, x, y, w, h, work_dc.dc, 0, 0, SRCCOPY)) r = last_error_or(ERROR_INVALID_HANDLE);
+        if (!r && !direct && !BitBlt(dc, x, y, w, h, work_dc.dc, 0, 0, SRCCOPY))
+            r = last_error_or(ERROR_INVALID_HANDLE);
     }
     scaled_dc.release();
     work_dc.release();

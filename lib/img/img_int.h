@@ -93,6 +93,29 @@ uint32_t alp_set_flags(uint32_t flags);
 // blend. Result: whether it is there.
 bool alp_load_system();
 
+// ---- pixel effects ----
+
+// The colours of a gradient's lines: channel c (byte c of a colour
+// reference: red, green, blue, alpha) starts at the first colour's and steps
+// by (second - first) / length each line in single precision. Every step is
+// rounded to single precision through memory, so the values are the same on
+// every processor and with every compiler setting.
+struct GradientStep {
+    GradientStep(uint32_t first, uint32_t second, uint32_t length);
+    // The next line's pixel 0xAARRGGBB: each running value rounded to nearest
+    // (ties to even) and clamped to 0..255.
+    uint32_t next();
+    volatile float run[4], delta[4];
+};
+
+// The bevel's w tables of 256 bytes: table i holds round((255 - v) x h) for
+// v = 0..255 with f = (w - i) / (w + 1) and h = f^2 + 2 e f (1 - f), e =
+// curve / 1000, in extended precision, clamped to a byte.
+void bevel_tables(int32_t w, int32_t curve, uint8_t* tables);
+// The bevel's four directed passes over the rectangle (x, y in memory rows,
+// cw x ch) of d, with w tables.
+void bevel(const Dib& d, int32_t x, int32_t y, int32_t cw, int32_t ch, int32_t w, const uint8_t* const* tables);
+
 // Stretches a cell (y in memory rows) of its DIB section into r of dc.
 // Result: 0; 87 for a cell that is not a DIB section; the system's error code.
 uint32_t stretch_cell(const IMG_CELL& c, HDC dc, const RECT& r);

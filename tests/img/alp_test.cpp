@@ -125,6 +125,73 @@ TEST_F(Alp, SoftwareBlendOfWholeBitmapsMatchesTheReference) {
         }
 }
 
+// The software blend reaches the destination's pixels directly where it can
+// (a memory device context holding a 32-bit section, plain coordinates, the
+// rectangle visible) and through a work bitmap otherwise: a viewport offset,
+// a clip of several rectangles, a clip that hides part of the rectangle, a
+// device bitmap. Every way gives the reference's pixels, and hidden pixels
+// stay as they were.
+TEST_F(Alp, SoftwareBlendReachesEveryDestination) {
+    software();
+    const int w = 9, h = 5;
+    std::mt19937 rng(11);
+    Bitmap src(w, h);
+    std::vector<uint32_t> under(size_t(w) * h);
+    for (size_t i = 0; i < under.size(); ++i) {
+        uint32_t a = rng() % 3 == 0 ? 0 : rng() & 255, p = a << 24;
+        for (int c = 0; c < 3; ++c) p |= (rng() % (a + 1)) << (8 * c);
+        src.bits[i] = p;
+        under[i] = rng() & 0x00FFFFFFu;
+    }
+    enum Way { kDirect, kOffset, kTwoRectangles, kPartlyHidden, kDeviceBitmap };
+    for (Way way : {kDirect, kOffset, kTwoRectangles, kPartlyHidden, kDeviceBitmap}) {
+        SCOPED_TRACE(int(way));
+        Target dst(w + 4, h + 4);
+        HBITMAP ddb = nullptr;
+        HGDIOBJ before_ddb = nullptr;
+        if (way == kDeviceBitmap) {
+            HDC screen = GetDC(nullptr);
+            ddb = CreateCompatibleBitmap(screen, w + 4, h + 4);
+            ReleaseDC(nullptr, screen);
+            before_ddb = SelectObject(dst.dc, ddb);
+        }
+        // The destination's pixels: under the rectangle at (2, 1), black around it.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t u = under[size_t(h - 1 - y) * w + x];
+                SetPixelV(dst.dc, 2 + x, 1 + y, RGB((u >> 16) & 255, (u >> 8) & 255, u & 255));
+            }
+        int x0 = 2, y0 = 1;
+        if (way == kOffset) {
+            SetViewportOrgEx(dst.dc, 2, 1, nullptr);
+            x0 = y0 = 0;
+        }
+        if (way == kTwoRectangles || way == kPartlyHidden) {
+            HRGN a = CreateRectRgn(0, 0, w + 4, 3);
+            HRGN b = CreateRectRgn(0, 3, way == kPartlyHidden ? 5 : w + 4, h + 4);
+            CombineRgn(a, a, b, RGN_OR);
+            SelectClipRgn(dst.dc, a);
+            DeleteObject(a);
+            DeleteObject(b);
+        }
+        ASSERT_EQ(ALP_ALPHABLEND(dst.dc, x0, y0, w, h, src.handle, 0, 0, w, h, 200), 0u);
+        SetViewportOrgEx(dst.dc, 0, 0, nullptr);
+        SelectClipRgn(dst.dc, nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t i = size_t(h - 1 - y) * w + x;  // memory index of device (x, y)
+                bool hidden = way == kPartlyHidden && 1 + y >= 3 && 2 + x >= 5;
+                uint32_t want = hidden ? under[i] : ref_blend(src.bits[i], under[i], 200) & 0xFFFFFF;
+                EXPECT_EQ(GetPixel(dst.dc, 2 + x, 1 + y), RGB((want >> 16) & 255, (want >> 8) & 255, want & 255))
+                    << x << "," << y;
+            }
+        if (ddb) {
+            SelectObject(dst.dc, before_ddb);
+            DeleteObject(ddb);
+        }
+    }
+}
+
 // Rows from the top of the source, on both paths: a 3 x 4 source of opaque
 // rows A (top), B, C, D drawn from row 1, two rows high, shows B over C.
 TEST_F(Alp, BothPathsDrawTheSameRows) {
