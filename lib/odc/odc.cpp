@@ -5,6 +5,7 @@
 
 #include "core/guard.h"
 #include "odc/odc_int.h"
+#include "odc/paint.h"
 
 namespace vz::odc {
 
@@ -178,6 +179,7 @@ void update(HWND window, ODC_CONTROL* c) {
         t.line_pitch = t.text_height + 2;
         t.lines_per_page = c->height / t.line_pitch;
         if (t.lines_per_page == 0) t.lines_per_page = 1;
+        view_scrollbars(window, c);
     }
     ODC_DRAW_CTRL(c);
     ODC_CTRL_PAINT(window);
@@ -186,6 +188,7 @@ void update(HWND window, ODC_CONTROL* c) {
 // Fills the surface: the back colour, opaque, or fully transparent pixels for
 // a transparent control.
 void render(ODC_CONTROL* c) {
+    if (paint_control(c)) return;
     const uint32_t fill = (c->flags & ODCF_TRANSPARENT) ? 0 : (resolve_color(c->back_color) | 0xFF000000u);
     IMG_FILLBMP32(c->surface, fill);
     GdiFlush();
