@@ -6,7 +6,7 @@
 #include "base.h"
 
 /* Blending state flags (ALP_INIT's result). */
-enum : uint32_t {
+enum {
     ALP_STATE_READY       = 1u, /* ALP_INIT has run                                   */
     ALP_STATE_MMX         = 2u, /* the processor has MMX                              */
     ALP_STATE_SCREEN      = 4u, /* the screen device blends (shade-blend capabilities) */

@@ -107,14 +107,21 @@ struct GradientStep {
     uint32_t next();
     volatile float run[4], delta[4];
 };
+// The next n lines' pixels into out: through next() (plain), or with the
+// SSE2 vector path (vector true; the processor must have SSE2), which gives
+// the same pixels and leaves the same running values.
+void gradient_colours(GradientStep* st, uint32_t* out, uint32_t n, bool vector);
 
 // The bevel's w tables of 256 bytes: table i holds round((255 - v) x h) for
 // v = 0..255 with f = (w - i) / (w + 1) and h = f^2 + 2 e f (1 - f), e =
 // curve / 1000, in extended precision, clamped to a byte.
 void bevel_tables(int32_t w, int32_t curve, uint8_t* tables);
 // The bevel's four directed passes over the rectangle (x, y in memory rows,
-// cw x ch) of d, with w tables.
-void bevel(const Dib& d, int32_t x, int32_t y, int32_t cw, int32_t ch, int32_t w, const uint8_t* const* tables);
+// cw x ch) of d, with w tables: each row left to right lightening, then right
+// to left darkening; then each column upward (increasing memory rows)
+// darkening and downward lightening. depth is scratch for cw columns.
+void bevel(const Dib& d, int32_t x, int32_t y, int32_t cw, int32_t ch, int32_t w, const uint8_t* const* tables,
+           uint32_t* depth);
 
 // Stretches a cell (y in memory rows) of its DIB section into r of dc.
 // Result: 0; 87 for a cell that is not a DIB section; the system's error code.

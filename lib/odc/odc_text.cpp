@@ -92,11 +92,14 @@ void* split_lines(const wchar_t* text, uint32_t length, LineCount count) {
 void analyse_lines(ODC_CONTROL* c) {
     TextArea& t = text_area(c);
     t.widest = 0;
+    const uint8_t* next = reinterpret_cast<const uint8_t*>(line_info(t.lines, t.line_count));
     for (uint32_t i = 0; i < t.line_count; ++i) {
         UNI_TEXTINFO* info = line_info(t.lines, i);
         UNI_RELEASE_TEXTINFO(info);
-        uint32_t n;
-        const wchar_t* units = line_text(t.lines, t.line_count, i, &n);
+        uint16_t n;
+        memcpy(&n, next, 2);
+        const wchar_t* units = reinterpret_cast<const wchar_t*>(next + 2);
+        next += 2 + 2u * n;  // the lines follow each other
         memset(info, 0, sizeof *info);
         info->size = UNI_TEXTINFO_SIZE;
         // Empty lines and lines that cannot be analysed keep a zero record and

@@ -6,6 +6,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "img/img_int.h"
@@ -79,6 +81,26 @@ TEST(ImgGradient, LinesMatchTheReference) {
     IMG_GRADIENT(nullptr, 0, 0, 0, 100, 0);  // nothing to paint: no fault
 }
 
+// The vector path's running values and pixels are the plain path's, for
+// colours that meet every rounding case and lengths up to 4000.
+TEST(ImgGradient, VectorStepsMatchPlainSteps) {
+    if (!__builtin_cpu_supports("sse2")) GTEST_SKIP() << "this processor has no SSE2";
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        uint32_t first = rng(), second = round % 3 ? rng() : first ^ 0x01010101u, length = 1 + rng() % 4000;
+        vz::img::GradientStep a(first, second, length), b(first, second, length);
+        std::vector<uint32_t> pa(length), pb(length);
+        // In two pieces, so the vector path's hand-back of the running values counts too.
+        uint32_t half = length / 2;
+        vz::img::gradient_colours(&a, pa.data(), half, false);
+        vz::img::gradient_colours(&a, pa.data() + half, length - half, false);
+        vz::img::gradient_colours(&b, pb.data(), half, true);
+        vz::img::gradient_colours(&b, pb.data() + half, length - half, true);
+        ASSERT_EQ(pa, pb) << std::hex << first << " " << second << std::dec << " " << length;
+        ASSERT_EQ(pa, ref_gradient(first, second, length, length));
+    }
+}
+
 TEST(ImgBevel, Tables) {
     static const struct {
         int32_t w, curve, table, v;
@@ -100,6 +122,23 @@ TEST(ImgBevel, Tables) {
         vz::img::bevel_tables(cases[i].w, cases[i].curve, t.data());
         EXPECT_EQ(t[size_t(cases[i].table) * 256 + size_t(cases[i].v)], cases[i].want);
     }
+    // Every entry of many tables against the curve rounded by the library's
+    // own rounding to nearest even.
+    for (int32_t w = 1; w <= 12; ++w)
+        for (int32_t curve : {-500, 0, 1, 250, 333, 500, 999, 1000, 3000}) {
+            std::vector<uint8_t> t(size_t(w) * 256);
+            vz::img::bevel_tables(w, curve, t.data());
+            long double e = (long double)curve / 1000.0L;
+            for (int32_t i = 0; i < w; ++i) {
+                long double f = (long double)(w - i) / (long double)(w + 1);
+                long double h = f * f + 2.0L * e * f * (1.0L - f);
+                for (int v = 0; v < 256; ++v) {
+                    long long r = llrintl((long double)(255 - v) * h);
+                    ASSERT_EQ(t[size_t(i) * 256 + size_t(v)], r < 0 ? 0 : r > 255 ? 255 : r)
+                        << w << " " << curve << " " << i << " " << v;
+                }
+            }
+        }
 }
 
 TEST(ImgBevel, LightensLeftAndTopDarkensRightAndBottom) {
@@ -132,6 +171,62 @@ TEST(ImgBevel, LightensLeftAndTopDarkensRightAndBottom) {
         EXPECT_EQ(b.at(x, 5), 0u);
         EXPECT_EQ(b.at(0, x), 0u);
         EXPECT_EQ(b.at(5, x), 0u);
+    }
+}
+
+// The bevel from its definition: per row a lightening scan left to right and
+// a darkening one back; then per column, one column after the other, a
+// darkening scan upward in memory and a lightening one back down.
+void ref_bevel(std::vector<uint32_t>& px, int bw, int x0, int y0, int cw, int ch, int w, int curve) {
+    std::vector<uint8_t> t(size_t(w) * 256);
+    vz::img::bevel_tables(w, curve, t.data());
+    auto apply = [&](uint32_t& p, int depth, bool lighten) {
+        const uint8_t* tab = &t[size_t(depth) * 256];
+        uint32_t out = p & 0xFF000000u;
+        for (int s = 0; s < 24; s += 8) {
+            int c = (p >> s) & 255;
+            c = lighten ? std::min(255, c + tab[c]) : std::max(0, c - tab[255 - c]);
+            out |= uint32_t(c) << s;
+        }
+        p = out;
+    };
+    auto scan = [&](int x, int y, int dx, int dy, int n, bool lighten) {
+        int depth = 0;
+        for (int i = 0; i < n; ++i, x += dx, y += dy) {
+            uint32_t& p = px[size_t(y) * bw + x];
+            if (!(p >> 24)) depth = 0;
+            else if (depth < w) apply(p, depth++, lighten);
+        }
+    };
+    for (int r = y0; r < y0 + ch; ++r) {
+        scan(x0, r, 1, 0, cw, true);
+        scan(x0 + cw - 1, r, -1, 0, cw, false);
+    }
+    for (int c = x0; c < x0 + cw; ++c) {
+        scan(c, y0, 0, 1, ch, false);
+        scan(c, y0 + ch - 1, 0, -1, ch, true);
+    }
+}
+
+TEST(ImgBevel, ShapesMatchTheReference) {
+    std::mt19937 rng(8);
+    static const struct {
+        int bw, bh, x, y, cw, ch, width, curve;
+    } cases[] = {{20, 16, 0, 0, 20, 16, 3, 0},    {33, 17, 2, 3, 29, 12, 4, 700},
+                 {8, 40, 1, 1, 6, 38, 10, -300},  {64, 9, 5, 0, 50, 9, 2, 1500}};
+    for (size_t i = 0; i < sizeof cases / sizeof *cases; ++i) {
+        SCOPED_TRACE(i);
+        const auto& c = cases[i];
+        Bitmap b(c.bw, c.bh);
+        std::vector<uint32_t> want(size_t(c.bw) * c.bh);
+        // Blobs: runs of opaque and half-transparent pixels between clear gaps.
+        for (auto& p : want) p = rng() % 5 == 0 ? 0 : (rng() % 3 ? 0xFF000000u : 0x7F000000u) | (rng() & 0xFFFFFF);
+        std::copy(want.begin(), want.end(), b.bits);
+        IMG_CELL cell = {b.handle, c.x, c.y, c.cw, c.ch};
+        ASSERT_EQ(IMG_BEVEL(&cell, c.width, c.curve), 0u);
+        int m = std::min(c.cw, c.ch) / 2;
+        ref_bevel(want, c.bw, c.x, c.y, c.cw, c.ch, std::min(c.width, m), c.curve);
+        for (size_t k = 0; k < want.size(); ++k) ASSERT_EQ(b.bits[k], want[k]) << k;
     }
 }
 

@@ -405,3 +405,120 @@ TEST(OdcRender, PrintClientBlendsWithTheOpacity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour of a window-DC pixel of a control's frame.
+COLORREF frame_pixel(HWND w, int x, int y) {
+    HDC dc = GetWindowDC(w);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
+}
+
+// The same edge drawn by the plain GDI call on a white bitmap of the window's size.
+COLORREF reference_edge(HWND w, UINT edge, bool framed, int x, int y) {
+    RECT r;
+    GetWindowRect(w, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    PatBlt(dc, 0, 0, r.right, r.bottom, WHITENESS);
+    if (edge) DrawEdge(dc, &r, edge, BF_RECT);
+    if (framed) FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    const COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return c;
+}
+
+TEST(OdcFrame, ButtonFramesInTheNonClientArea) {
+    static const struct {
+        DWORD style, ex;
+        bool pressed;
+        UINT edge;
+        bool framed;
+    } cases[] = {
+        {BS_DEFPUSHBUTTON | WS_BORDER, 0, false, 0, true},
+        {BS_PUSHBUTTON, WS_EX_CLIENTEDGE, false, EDGE_RAISED, false},
+        {BS_PUSHBUTTON, WS_EX_CLIENTEDGE, true, EDGE_SUNKEN, false},
+        {BS_DEFPUSHBUTTON | BS_BITMAP, WS_EX_CLIENTEDGE, true, EDGE_SUNKEN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << " ex 0x" << c.ex << " pressed "
+                                        << c.pressed);
+        HWND w = make(ODC_CLASS_BUTTON, c.style | WS_VISIBLE, c.ex, 100, 40, 20);
+        if (c.pressed) ODC_CTRL_SETSTATE(w, 1);
+        EXPECT_EQ(SendMessageA(w, WM_NCPAINT, 1, 0), 0);
+        RECT r;
+        GetWindowRect(w, &r);
+        const int right = r.right - r.left - 1, bottom = r.bottom - r.top - 1;
+        const POINT probes[] = {{0, 0}, {1, 1}, {right, bottom}, {right - 1, bottom - 1}, {5, 0}, {0, 5}};
+        for (const POINT& p : probes) {
+            if (!(rec(w)->flags & ODCF_SUNKEN_FRAME) && (p.x == 1 || p.x == right - 1)) continue;  // one pixel wide
+            EXPECT_EQ(frame_pixel(w, p.x, p.y), reference_edge(w, c.edge, c.framed, p.x, p.y))
+                << "at " << p.x << "," << p.y;
+        }
+        DestroyWindow(w);
+    }
+    HWND plain = make(ODC_CLASS_BUTTON, WS_VISIBLE);
+    EXPECT_EQ(SendMessageA(plain, WM_NCPAINT, 1, 0), 0);  // no frame: nothing to paint
+    DestroyWindow(plain);
+}
+
+// A pixel of the control's client area on the screen.
+COLORREF screen_pixel(HWND w, int x, int y) {
+    HDC dc = GetDC(w);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
+}
+
+TEST(OdcPaint, TheSurfaceReachesTheScreenWithItsOpacity) {
+    HWND w = make(ODC_CLASS_BUTTON, WS_VISIBLE, 0, 100, 40, 20);
+    ODC_CTRL_SETCOLOR(w, ODC_COLOR_KEEP, RGB(200, 0, 0));
+    EXPECT_EQ(screen_pixel(w, 5, 5), RGB(200, 0, 0));
+    HDC dc = GetDC(w);
+    SetPixel(dc, 5, 5, RGB(0, 200, 0));
+    ReleaseDC(w, dc);
+    EXPECT_EQ(ODC_CTRL_SETOPACITY(w, 0), 255);  // rendered and painted: nothing shows
+    EXPECT_EQ(screen_pixel(w, 5, 5), RGB(0, 200, 0));
+    EXPECT_EQ(ODC_CTRL_SETOPACITY(w, 255), 0);
+    EXPECT_EQ(screen_pixel(w, 5, 5), RGB(200, 0, 0));
+    DestroyWindow(w);
+}
+
+LRESULT CALLBACK blue_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+TEST(OdcPaint, TransparentControlsShowTheirParent) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = blue_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+    wc.lpszClassName = "odctest_blue";
+    RegisterClassA(&wc);
+    // No WS_CLIPCHILDREN: the parent's background reaches under its children.
+    HWND parent = CreateWindowExA(0, "odctest_blue", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    HWND clear = make(ODC_CLASS_LABEL, WS_VISIBLE, WS_EX_TRANSPARENT, 1, 40, 20, parent);
+    HWND solid = make(ODC_CLASS_LABEL, WS_VISIBLE, 0, 2, 40, 20, parent);
+    SetWindowPos(solid, nullptr, 60, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ODC_CTRL_SETCOLOR(solid, ODC_COLOR_KEEP, RGB(200, 0, 0));
+    for (HWND w : {clear, solid}) {
+        HDC dc = GetDC(w);
+        SetPixel(dc, 5, 5, RGB(0, 200, 0));
+        ReleaseDC(w, dc);
+        EXPECT_EQ(ODC_CTRL_PAINT(w), 1u);
+    }
+    EXPECT_EQ(screen_pixel(clear, 5, 5), RGB(0, 0, 255));
+    EXPECT_EQ(screen_pixel(solid, 5, 5), RGB(200, 0, 0));
+    DestroyWindow(parent);
+    UnregisterClassA("odctest_blue", wc.hInstance);
+    DeleteObject(wc.hbrBackground);
+}
+
+}  // namespace
