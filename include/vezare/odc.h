@@ -249,7 +249,7 @@ VZ_EXPORT ODC_CONTROL* VZ_CALL ODC_FOCUS(uint32_t count, ODC_CONTROL** controls,
                                          uint32_t direction);
 /* Adds one tool per record with a kind (identifier = the record's id,
  * rectangle = its rectangle) to a tooltip window for the owner window.
- * controls is null-terminated. Result: 0. */
+ * controls is null-terminated. Result: 0; 87 for a refused array address. */
 VZ_EXPORT uint32_t VZ_CALL ODC_LOAD_TOOLTIP(HWND tooltip, HWND owner, ODC_CONTROL** controls);
 
 #endif

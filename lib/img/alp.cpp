@@ -42,11 +42,36 @@ bool blend_system(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int s
     return g_blend.alpha_blend(dc, x, y, w, h, mem.dc, sx, sy, sw, sh, bf) != 0;
 }
 
+// Which way the rows of the section d, selected into dc, run on the device.
+// The section's header cannot tell: the platform reports a top-down section's
+// height as positive. So a pixel is changed in memory and looked for through
+// the device context at the top and at the bottom of the first column, then
+// put back. False when neither shows it (both places clipped away).
+bool probe_rows(HDC dc, const Dib& d, bool* top_down) {
+    if (d.height == 1) {
+        *top_down = false;
+        return true;
+    }
+    POINT at[2] = {{0, 0}, {0, d.height - 1}};  // device points, top and bottom
+    if (!DPtoLP(dc, at, 2)) return false;
+    uint32_t* first = d.bits;  // memory row 0, column 0
+    uint32_t saved = *first, mark = saved ^ 0x00808080u;
+    COLORREF want = RGB((mark >> 16) & 255, (mark >> 8) & 255, mark & 255);
+    *first = mark;
+    COLORREF top = GetPixel(dc, at[0].x, at[0].y), bottom = GetPixel(dc, at[1].x, at[1].y);
+    *first = saved;
+    if (top == want && bottom != want) *top_down = true;
+    else if (bottom == want && top != want) *top_down = false;
+    else return false;
+    return true;
+}
+
 // Whether the destination rectangle can be blended straight into the pixels
 // of the device context's bitmap: a 32-bit section, coordinates that map to
 // the device by an offset only (MM_TEXT, no world transform, no mirroring),
-// and the whole rectangle visible through a one-rectangle clip and inside
-// the bitmap. *px, *py receive its device corner.
+// the whole rectangle visible through a one-rectangle clip and inside the
+// bitmap, and rows whose direction is known. *px, *py receive its device
+// corner.
 bool direct_target(HDC dc, int x, int y, int w, int h, Dib* d, int* px, int* py) {
     HGDIOBJ obj = GetCurrentObject(dc, OBJ_BITMAP);
     if (!obj || vz::img::read_dib32(static_cast<HBITMAP>(obj), d)) return false;
@@ -57,6 +82,8 @@ bool direct_target(HDC dc, int x, int y, int w, int h, Dib* d, int* px, int* py)
     POINT p = {x, y};
     if (!LPtoDP(dc, &p, 1)) return false;
     if (p.x < 0 || p.y < 0 || w > d->width - p.x || h > d->height - p.y) return false;
+    GdiFlush();
+    if (!probe_rows(dc, *d, &d->top_down)) return false;
     *px = p.x;
     *py = p.y;
     return true;

@@ -165,21 +165,54 @@ void notify(HWND window, ODC_CONTROL* c, uint32_t code) {
 
 void list_layout(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
+    l.widest = 0;
+    l.text_height = 0;
     l.view_width = c->width;
     l.rows = l.item_height ? c->height / l.item_height : 0;
     if (l.rows == 0) l.rows = 1;
+    for (uint32_t i = 0; i < l.count; ++i) {
+        const ODC_LIST_ITEM& item = l.items[i];
+        int32_t column = 0;
+        if (item.image && item.image->width + 4 > column) column = item.image->width + 4;
+        if (item.selected_image && item.selected_image->width + 4 > column) column = item.selected_image->width + 4;
+        const auto* info = static_cast<const UNI_TEXTINFO*>(item.text_info);
+        const int32_t text_width = info ? info->width : 0, text_height = info ? info->height : 0;
+        const int32_t width = column + text_width + item.indent + 4;
+        if (width > 0 && uint32_t(width) > l.widest) l.widest = uint32_t(width);
+        if (text_height > 0 && uint32_t(text_height) > l.text_height) l.text_height = uint32_t(text_height);
+    }
 }
+
+namespace {
+
+// Range 0..max, page and position of one of the window's scroll bars.
+void set_bar(HWND window, int bar, uint32_t page, int32_t max, int32_t pos) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = max > 0 ? max : 0;
+    si.nPage = page;
+    si.nPos = pos;
+    SetScrollInfo(window, bar, &si, TRUE);
+}
+
+}  // namespace
 
 void update(HWND window, ODC_CONTROL* c) {
     if (c->flags & ODCF_NOREDRAW) return;
     if (c->kind == ODC_KIND_LIST) {
         list_layout(c);
+        const ListArea& l = list_area(c);
+        set_bar(window, SB_VERT, l.rows, int32_t(l.count) - 1, int32_t(l.top));
+        set_bar(window, SB_HORZ, l.view_width, int32_t(l.widest), l.h_offset);
     } else if (c->kind == ODC_KIND_VIEW) {
         TextArea& t = text_area(c);
         t.line_pitch = t.text_height + 2;
         t.lines_per_page = c->height / t.line_pitch;
         if (t.lines_per_page == 0) t.lines_per_page = 1;
-        view_scrollbars(window, c);
+        set_bar(window, SB_VERT, t.lines_per_page, int32_t(t.line_count) - 1, int32_t(t.top_line));
+        set_bar(window, SB_HORZ, t.view_width, int32_t(t.widest), t.h_offset);
     }
     ODC_DRAW_CTRL(c);
     ODC_CTRL_PAINT(window);

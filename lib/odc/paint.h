@@ -16,8 +16,6 @@ void finish_alpha(HBITMAP surface);
 uint32_t pixel_of(uint32_t color_value);
 
 // ---- the text view ------------------------------------------------------------------
-// Scroll bars of the view's window from its layout.
-void view_scrollbars(HWND window, ODC_CONTROL* c);
 // The new first line and horizontal offset for a scroll-bar code; -1 when
 // the code changes nothing.
 int32_t view_vscroll_target(const ODC_CONTROL* c, uint32_t code, uint32_t thumb);

@@ -45,29 +45,6 @@ void entry_text(UINT id, const char* fallback, char* text) {
 
 }  // namespace
 
-void view_scrollbars(HWND window, ODC_CONTROL* c) {
-    const TextArea& t = text_area(c);
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    // The system shows a bar while its range exceeds its page and hides it
-    // (with its style bit) otherwise.
-    {
-        si.nMin = 0;
-        si.nMax = t.line_count ? int(t.line_count) - 1 : 0;
-        si.nPage = t.lines_per_page;
-        si.nPos = int(t.top_line);
-        SetScrollInfo(window, SB_VERT, &si, TRUE);
-    }
-    {
-        si.nMin = 0;
-        si.nMax = int(t.widest);
-        si.nPage = t.view_width;
-        si.nPos = t.h_offset;
-        SetScrollInfo(window, SB_HORZ, &si, TRUE);
-    }
-}
-
 int32_t view_vscroll_target(const ODC_CONTROL* c, uint32_t code, uint32_t thumb) {
     const TextArea& t = text_area(const_cast<ODC_CONTROL*>(c));
     const int32_t top = int32_t(t.top_line), rows = int32_t(t.lines_per_page), count = int32_t(t.line_count);

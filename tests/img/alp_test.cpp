@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "core/init.h"
 #include "img/img_int.h"
 #include "img_pixels.h"
 #include "vztest.h"
@@ -65,8 +66,34 @@ TEST_F(Alp, InitOnceAndState) {
     uint32_t f = ALP_INIT();
     EXPECT_EQ(ALP_INIT(), f);  // a second call changes nothing
     EXPECT_TRUE(f & ALP_STATE_READY);
-    EXPECT_EQ(bool(f & ALP_STATE_MMX), bool(LIB_GETCOMPONENTS() & LIB_COMPONENT_MMX) || !LIB_GETCOMPONENTS());
+    EXPECT_EQ((f & ALP_STATE_MMX) != 0, IsProcessorFeaturePresent(PF_MMX_INSTRUCTIONS_AVAILABLE) != 0);
     if (f & ALP_STATE_SYSTEM) EXPECT_TRUE(f & ALP_STATE_SCREEN);
+
+    // Stopping frees the blending module once and forgets the state.
+    Bitmap src(1, 1);
+    Target dst(1, 1);
+    vz::img::alp_load_system();
+    EXPECT_NE(ALP_UNINIT(), 0u);
+    EXPECT_EQ(ALP_UNINIT(), 0u);
+    EXPECT_EQ(vz::img::alp_flags(), 0u);
+    EXPECT_EQ(ALP_ALPHABLEND(dst.dc, 0, 0, 1, 1, src.handle, 0, 0, 1, 1, 255), 1u);
+    EXPECT_EQ(ALP_INIT(), f);
+    flags_ = f;
+    EXPECT_EQ(ALP_ALPHABLEND(dst.dc, 0, 0, 1, 1, src.handle, 0, 0, 1, 1, 255), 0u);
+}
+
+// The library's start-up runs ALP_INIT and IMG_INIT; its shut-down stops both.
+TEST_F(Alp, StartedAndStoppedWithTheLibrary) {
+    if (vz::init_count()) GTEST_SKIP() << "the library is already started in this process";
+    ALP_UNINIT();
+    IMG_UNINIT();
+    LIB_VEZARE_INIT(GetModuleHandleW(nullptr));
+    EXPECT_TRUE(vz::img::alp_flags() & ALP_STATE_READY);
+    EXPECT_NE(GetModuleHandleA("GDIPLUS.DLL"), nullptr);
+    LIB_VEZARE_UNINIT();
+    EXPECT_EQ(vz::img::alp_flags(), 0u);
+    EXPECT_EQ(GetModuleHandleA("GDIPLUS.DLL"), nullptr);
+    flags_ = ALP_INIT();
 }
 
 TEST_F(Alp, SoftwarePixelArithmetic) {
@@ -143,18 +170,25 @@ TEST_F(Alp, SoftwareBlendReachesEveryDestination) {
         src.bits[i] = p;
         under[i] = rng() & 0x00FFFFFFu;
     }
-    enum Way { kDirect, kOffset, kTwoRectangles, kPartlyHidden, kDeviceBitmap };
-    for (Way way : {kDirect, kOffset, kTwoRectangles, kPartlyHidden, kDeviceBitmap}) {
+    enum Way { kDirect, kOffset, kTwoRectangles, kPartlyHidden, kDeviceBitmap, kTopDown, kTopDownClipped };
+    for (Way way : {kDirect, kOffset, kTwoRectangles, kPartlyHidden, kDeviceBitmap, kTopDown, kTopDownClipped}) {
         SCOPED_TRACE(int(way));
         Target dst(w + 4, h + 4);
-        HBITMAP ddb = nullptr;
-        HGDIOBJ before_ddb = nullptr;
+        HBITMAP other = nullptr;
+        HGDIOBJ before_other = nullptr;
         if (way == kDeviceBitmap) {
             HDC screen = GetDC(nullptr);
-            ddb = CreateCompatibleBitmap(screen, w + 4, h + 4);
+            other = CreateCompatibleBitmap(screen, w + 4, h + 4);
             ReleaseDC(nullptr, screen);
-            before_ddb = SelectObject(dst.dc, ddb);
         }
+        if (way == kTopDown || way == kTopDownClipped) {
+            // A section whose rows run from the top, as a drawing canvas's often do.
+            BITMAPINFO bi = {};
+            bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w + 4, -(h + 4), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            void* bits;
+            other = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        }
+        if (other) before_other = SelectObject(dst.dc, other);
         // The destination's pixels: under the rectangle at (2, 1), black around it.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -165,6 +199,12 @@ TEST_F(Alp, SoftwareBlendReachesEveryDestination) {
         if (way == kOffset) {
             SetViewportOrgEx(dst.dc, 2, 1, nullptr);
             x0 = y0 = 0;
+        }
+        if (way == kTopDownClipped) {
+            // The first column clipped away: the rows' direction cannot be probed.
+            HRGN r = CreateRectRgn(1, 0, w + 4, h + 4);
+            SelectClipRgn(dst.dc, r);
+            DeleteObject(r);
         }
         if (way == kTwoRectangles || way == kPartlyHidden) {
             HRGN a = CreateRectRgn(0, 0, w + 4, 3);
@@ -185,9 +225,9 @@ TEST_F(Alp, SoftwareBlendReachesEveryDestination) {
                 EXPECT_EQ(GetPixel(dst.dc, 2 + x, 1 + y), RGB((want >> 16) & 255, (want >> 8) & 255, want & 255))
                     << x << "," << y;
             }
-        if (ddb) {
-            SelectObject(dst.dc, before_ddb);
-            DeleteObject(ddb);
+        if (other) {
+            SelectObject(dst.dc, before_other);
+            DeleteObject(other);
         }
     }
 }

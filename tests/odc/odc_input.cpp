@@ -521,4 +521,56 @@ TEST(OdcPaint, TransparentControlsShowTheirParent) {
     DeleteObject(wc.hbrBackground);
 }
 
+SCROLLINFO bar(HWND w, int which) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(w, which, &si);
+    return si;
+}
+
+TEST(OdcRender, ScrollBarsOfTheViewAndTheList) {
+    HWND view = make(ODC_CLASS_VIEW, WS_VISIBLE, 0, 100, 80, 40);
+    static const wchar_t kLines[] = L"a\nb\nc\nd\nWWWWWWWWWWWWWWWWWWWWWWWW";  // the last wider than the view
+    ASSERT_EQ(ODC_CTRL_SETTEXT(view, uint32_t(wcslen(kLines)), kLines), 1u);
+    const auto& t = vz::odc::text_area(rec(view));
+    EXPECT_EQ(t.line_pitch, t.text_height + 2);
+    EXPECT_EQ(t.lines_per_page, std::max(1u, rec(view)->height / t.line_pitch));
+    SCROLLINFO v = bar(view, SB_VERT), h = bar(view, SB_HORZ);
+    EXPECT_EQ(v.nMax, 4);
+    EXPECT_EQ(v.nPage, t.lines_per_page);
+    ASSERT_GT(t.widest, 80u);
+    EXPECT_EQ(h.nMax, int(t.widest));
+    EXPECT_EQ(h.nPage, 80u);  // the width at creation
+    DestroyWindow(view);
+
+    HWND list = make(ODC_CLASS_LIST, WS_VISIBLE, 0, 100, 90, 60);
+    auto& l = vz::odc::list_area(rec(list));
+    static const IMG_CELL image = {nullptr, 0, 0, 16, 16};
+    l.items = static_cast<ODC_LIST_ITEM*>(vz::odc::alloc_zero(2 * sizeof(ODC_LIST_ITEM)));
+    l.count = l.capacity = 2;
+    for (uint32_t i = 0; i < 2; ++i) {
+        auto* info = static_cast<UNI_TEXTINFO*>(vz::odc::alloc_zero(sizeof(UNI_TEXTINFO)));
+        info->size = UNI_TEXTINFO_SIZE;
+        info->width = i ? 100 : 50;
+        info->height = i ? 11 : 12;
+        l.items[i].text_info = info;
+    }
+    l.items[0].image = &image;
+    l.items[0].indent = 3;
+    EXPECT_EQ(ODC_CTRL_DRAW(list), 1u);
+    EXPECT_EQ(l.widest, 104u);  // the wider of 16 + 4 + 50 + 3 + 4 and 100 + 4
+    EXPECT_EQ(l.text_height, 12u);
+    EXPECT_EQ(l.rows, std::max(1u, rec(list)->height / l.item_height));
+    v = bar(list, SB_VERT);
+    h = bar(list, SB_HORZ);
+    EXPECT_EQ(v.nMax, 1);
+    EXPECT_EQ(v.nPage, l.rows);
+    EXPECT_EQ(h.nMax, 104);
+    EXPECT_EQ(h.nPage, l.view_width);
+    EXPECT_EQ(l.view_width, rec(list)->width);
+    DestroyWindow(list);
+    EXPECT_EQ(heap_blocks(), 0u);
+}
+
 }  // namespace
