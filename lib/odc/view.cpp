@@ -131,7 +131,9 @@ bool view_copy(HWND window, ODC_CONTROL* c) {
 }
 
 LRESULT on_view_vscroll(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM) {
-    vscroll(w, c, LOWORD(wp), HIWORD(wp));
+    const uint32_t code = LOWORD(wp);
+    if (code > SB_BOTTOM) return 0;  // the end of a scroll, not a scroll
+    vscroll(w, c, code, HIWORD(wp));
     notify_scroll(w, c);
     return 0;
 }

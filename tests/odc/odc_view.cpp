@@ -50,7 +50,8 @@ TEST(OdcViewScroll, VerticalCodesAsASequence) {
         SendMessageA(w, WM_VSCROLL, MAKEWPARAM(steps[i].code, steps[i].thumb), 0);
         EXPECT_EQ(t.top_line, steps[i].top);
     }
-    EXPECT_EQ(vscroll_notes(), int(sizeof steps / sizeof steps[0]));
+    // One per scroll code; the end of a scroll is not one.
+    EXPECT_EQ(vscroll_notes(), int(sizeof steps / sizeof steps[0]) - 1);
     DestroyWindow(w);
 }
 
