@@ -6,6 +6,7 @@
 #include "core/guard.h"
 #include "odc/odc_int.h"
 #include "odc/lb_int.h"
+#include "odc/paint.h"
 
 namespace vz::odc {
 
@@ -204,11 +205,13 @@ void update(HWND window, ODC_CONTROL* c) {
     ODC_CTRL_PAINT(window);
 }
 
-// Fills the surface: the back colour, opaque, or fully transparent pixels for
-// a transparent control.
+// Renders a control into its surface with its kind's renderer; a kind without
+// one gets the plain fill: the back colour, opaque, or fully transparent
+// pixels for a transparent control.
 void render(ODC_CONTROL* c) {
     if (c->kind == ODC_KIND_LIST) return render_list(c);
     if (c->kind == ODC_KIND_COMBO) return render_combo(c);
+    if (paint_control(c)) return;
     const uint32_t fill = (c->flags & ODCF_TRANSPARENT) ? 0 : (resolve_color(c->back_color) | 0xFF000000u);
     IMG_FILLBMP32(c->surface, fill);
     GdiFlush();

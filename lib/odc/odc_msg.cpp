@@ -4,6 +4,7 @@
 #include <vezare/img.h>
 
 #include "odc/odc_int.h"
+#include "odc/paint.h"
 
 namespace vz::odc {
 
@@ -412,6 +413,11 @@ const Message kViewTable[] = {  // kind 7
     {WM_KILLFOCUS, on_killfocus},
     {WM_LBUTTONDOWN, on_view_lbuttondown},
     {WM_LBUTTONDBLCLK, on_view_dblclk},
+    {WM_VSCROLL, on_view_vscroll},
+    {WM_HSCROLL, on_view_hscroll},
+    {WM_KEYDOWN, on_view_keydown},
+    {WM_MOUSEWHEEL, on_view_mousewheel},
+    {WM_CONTEXTMENU, on_view_contextmenu},
     {WM_NCLBUTTONDOWN, on_nclbuttondown},
     {WM_MOUSEACTIVATE, on_mouseactivate},
     {ODCM_SETCOLOR, on_setcolor},
