@@ -35,15 +35,6 @@ uint32_t image_width(const IMG_CELL* cell) { return cell ? uint32_t(cell->width)
 
 }  // namespace
 
-void finish_alpha(HBITMAP surface) {
-    GdiFlush();
-    Pixels p;
-    if (!pixels_of(surface, p)) return;
-    uint32_t* px = p.bits;
-    for (size_t i = 0, n = size_t(p.width) * size_t(p.height); i < n; ++i)
-        px[i] = px[i] == kMarker ? 0u : (px[i] | 0xFF000000u);
-}
-
 void blend_cell(const IMG_CELL* cell, HBITMAP target, int x, int y) {
     GdiFlush();
     Pixels s, d;

@@ -2,6 +2,7 @@
 // comparison and sorting, their renderers and message tables.
 #pragma once
 #include "odc/odc_int.h"
+#include "odc/paint.h"  // finish_alpha, the renderers' final pass
 
 namespace vz::odc {
 
@@ -58,8 +59,6 @@ void measure_items(ODC_CONTROL* c);
 void list_scrollbars(HWND window, ODC_CONTROL* c);
 void render_list(ODC_CONTROL* c);
 void render_combo(ODC_CONTROL* c);
-// Every pixel equal to 0xFFFFFFFF becomes 0, every other one opaque.
-void finish_alpha(HBITMAP surface);
 // Every pixel that is not fully transparent (0) becomes opaque.
 void finish_alpha_keep_clear(HBITMAP surface);
 // Blends the cell's pixels (straight alpha) onto a 32-bit DIB section at

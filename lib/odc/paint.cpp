@@ -396,6 +396,7 @@ uint32_t pixel_of(uint32_t color_value) {
 }
 
 void finish_alpha(HBITMAP surface) {
+    GdiFlush();  // GDI's drawing must have reached the pixels
     const Pixels px = pixels_of(surface);
     for (uint32_t i = 0; i < px.count; ++i)
         px.bits[i] = (px.bits[i] == kMarker) ? 0u : (px.bits[i] | 0xFF000000u);
