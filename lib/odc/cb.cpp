@@ -13,7 +13,6 @@ namespace vz::odc {
 int32_t scrolled_top(const ListArea& l, uint32_t code, uint32_t thumb);
 bool focus_key(HWND w, WPARAM key);
 WPARAM wheel_key(WPARAM wp);
-int32_t copy_item_text(ODC_CONTROL* c, uint32_t index, wchar_t* buffer, uint32_t limit);
 
 namespace {
 
@@ -730,9 +729,7 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SETCURSEL(HWND window, int32_t index) {
 /* ODC_CB_FINDSTRING: the exact-text search of ODC_LB_FINDSTRING. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_FINDSTRING(HWND window, int32_t start, const wchar_t* text) {
     if (bad(text)) return CB_ERR;
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || (start >= 0 && uint32_t(start) >= list_area(c).count)) return CB_ERR;
-    return guarded_or(CB_ERR, [&] { return find_text(c, start, text); });
+    return find_text_from(combo_of(window), start, text);
 }
 
 /* ODC_CB_SELECTSTRING: the exact-text search; the item found becomes the
@@ -748,9 +745,7 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SELECTSTRING(HWND window, int32_t start, const 
 
 /* ODC_CB_FINDSTRINGEXACT: the item-data search of ODC_LB_FINDSTRINGEXACT. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_FINDSTRINGEXACT(HWND window, int32_t start, uint32_t data) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || (start >= 0 && uint32_t(start) >= list_area(c).count)) return CB_ERR;
-    return find_data(c, start, data);
+    return find_data_from(combo_of(window), start, data);
 }
 
 /* ODC_CB_GETLBTEXT: copies an item's text and its zero. Result: the length;
@@ -770,67 +765,43 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_GETLBTEXT_LEN(HWND window, uint32_t index, wcha
 
 /* ODC_CB_GETLBTEXTLEN: an item's length, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_GETLBTEXTLEN(HWND window, uint32_t index) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || !valid_index(list_area(c), index)) return CB_ERR;
-    return int32_t(item_length(list_area(c).items[index]));
+    return item_text_length(combo_of(window), index);
 }
 
 /* ODC_CB_GETITEMDATA: an item's data, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_GETITEMDATA(HWND window, uint32_t index) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || !valid_index(list_area(c), index)) return CB_ERR;
-    return int32_t(list_area(c).items[index].data);
+    return item_data(combo_of(window), index);
 }
 
 /* ODC_CB_SETITEMDATA: stores an item's data. Result: 0, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEMDATA(HWND window, uint32_t index, uint32_t data) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || !valid_index(list_area(c), index)) return CB_ERR;
-    list_area(c).items[index].data = data;
-    return 0;
+    return set_item_data(combo_of(window), index, data);
 }
 
 /* ODC_CB_GETITEMIMAGE: an item's selected (which nonzero) or normal image
  * cell. Result: the cell (null when none); -1 for a bad index. */
 VZ_EXPORT const IMG_CELL* VZ_CALL ODC_CB_GETITEMIMAGE(HWND window, uint32_t index, uint32_t which) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || !valid_index(list_area(c), index)) return reinterpret_cast<const IMG_CELL*>(-1);
-    const ODC_LIST_ITEM& item = list_area(c).items[index];
-    return which ? item.selected_image : item.image;
+    return item_image(combo_of(window), index, which);
 }
 
 /* ODC_CB_SETITEMIMAGE: an item's normal and selected image cells from a pair
- * (-1 keeps one; the cells are not copied). Result: 0; -1 for a refused
- * pair, window or index. */
+ * of pointers, as ODC_LB_SETITEMIMAGE: -1 keeps one, 0 removes it, another
+ * value below 0x10000 is refused (a normal image stored before stays). The
+ * cells are not copied. Result: 0; -1 for a refused pair, window or index. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEMIMAGE(HWND window, uint32_t index, const IMG_CELL* const* pair) {
     if (bad(pair)) return CB_ERR;
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || !valid_index(list_area(c), index)) return CB_ERR;
-    const IMG_CELL* cells[2];
-    if (guarded_or(CB_ERR, [&] { return cells[0] = pair[0], cells[1] = pair[1], 0; }) != 0) return CB_ERR;
-    ODC_LIST_ITEM& item = list_area(c).items[index];
-    const IMG_CELL* keep = reinterpret_cast<const IMG_CELL*>(-1);
-    if (cells[0] != keep) item.image = cells[0];
-    if (cells[1] != keep) item.selected_image = cells[1];
-    update(window, c);
-    return 0;
+    return set_item_image(window, combo_of(window), index, pair);
 }
 
 /* ODC_CB_GETITEMINDENT: an item's indent, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_GETITEMINDENT(HWND window, uint32_t index) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || !valid_index(list_area(c), index)) return CB_ERR;
-    return list_area(c).items[index].indent;
+    return item_indent(combo_of(window), index);
 }
 
 /* ODC_CB_SETITEMINDENT: an item's indent (not rendered). Result: the previous
  * one, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEMINDENT(HWND window, uint32_t index, int32_t indent) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c || !valid_index(list_area(c), index)) return CB_ERR;
-    const int32_t old = list_area(c).items[index].indent;
-    list_area(c).items[index].indent = indent;
-    return old;
+    return set_item_indent(window, combo_of(window), index, indent, false);
 }
 
 /* ODC_CB_GETITEMHEIGHT: the row pitch; -1 for a window that is not a combo. */
@@ -859,18 +830,9 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_GETTOPINDEX(HWND window) {
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SETTOPINDEX(HWND window, uint32_t) { return combo_of(window) ? 0 : CB_ERR; }
 
 /* ODC_CB_GETLOCALE / ODC_CB_SETLOCALE: as the list versions. */
-VZ_EXPORT int32_t VZ_CALL ODC_CB_GETLOCALE(HWND window) {
-    ODC_CONTROL* c = combo_of(window);
-    return c ? int32_t(locale_answer(list_area(c).locale)) : CB_ERR;
-}
+VZ_EXPORT int32_t VZ_CALL ODC_CB_GETLOCALE(HWND window) { return get_locale(combo_of(window)); }
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SETLOCALE(HWND window, uint32_t locale) {
-    ODC_CONTROL* c = combo_of(window);
-    if (!c) return CB_ERR;
-    ListArea& l = list_area(c);
-    const uint32_t old = locale_answer(l.locale);
-    l.locale = resolve_locale(locale_argument(locale));
-    l.ordered = 0;
-    return int32_t(old);
+    return set_locale(combo_of(window), locale);
 }
 
 /* ODC_CB_GETDROPPEDSTATE: 1 while the drop-down is open, else 0; -1 for a

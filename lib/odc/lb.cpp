@@ -326,8 +326,6 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_GETCOUNT(HWND window) {
 
 namespace vz::odc {
 
-// Copies at most limit - 1 units of an item's text and a zero (limit 0: the
-// whole text). The number of units copied, or -1.
 int32_t copy_item_text(ODC_CONTROL* c, uint32_t index, wchar_t* buffer, uint32_t limit) {
     const ListArea& l = list_area(c);
     if (bad(buffer) || !valid_index(l, index) || !l.items[index].text) return LB_ERR;
@@ -339,6 +337,80 @@ int32_t copy_item_text(ODC_CONTROL* c, uint32_t index, wchar_t* buffer, uint32_t
         buffer[n] = 0;
         return int32_t(n);
     });
+}
+
+int32_t item_text_length(ODC_CONTROL* c, uint32_t index) {
+    if (!c || !valid_index(list_area(c), index) || !list_area(c).items[index].text) return LB_ERR;
+    return int32_t(item_length(list_area(c).items[index]));
+}
+
+int32_t item_data(ODC_CONTROL* c, uint32_t index) {
+    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
+    return int32_t(list_area(c).items[index].data);
+}
+
+int32_t set_item_data(ODC_CONTROL* c, uint32_t index, uint32_t data) {
+    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
+    list_area(c).items[index].data = data;
+    return 0;
+}
+
+const IMG_CELL* item_image(ODC_CONTROL* c, uint32_t index, uint32_t which) {
+    if (!c || !valid_index(list_area(c), index)) return reinterpret_cast<const IMG_CELL*>(-1);
+    const ODC_LIST_ITEM& item = list_area(c).items[index];
+    return which ? item.selected_image : item.image;
+}
+
+int32_t set_item_image(HWND window, ODC_CONTROL* c, uint32_t index, const IMG_CELL* const* pair) {
+    if (bad(pair) || !c || !valid_index(list_area(c), index)) return LB_ERR;
+    const IMG_CELL* cells[2];
+    if (guarded_or(LB_ERR, [&] { return cells[0] = pair[0], cells[1] = pair[1], 0; }) != 0) return LB_ERR;
+    ODC_LIST_ITEM& item = list_area(c).items[index];
+    const IMG_CELL* keep = reinterpret_cast<const IMG_CELL*>(-1);
+    for (int k = 0; k < 2; ++k) {
+        if (cells[k] == keep) continue;
+        if (cells[k] && bad(cells[k])) {
+            if (k == 1) update(window, c);
+            return LB_ERR;
+        }
+        (k ? item.selected_image : item.image) = cells[k];
+    }
+    update(window, c);
+    return 0;
+}
+
+int32_t item_indent(ODC_CONTROL* c, uint32_t index) {
+    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
+    return list_area(c).items[index].indent;
+}
+
+int32_t set_item_indent(HWND window, ODC_CONTROL* c, uint32_t index, int32_t indent, bool render) {
+    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
+    const int32_t old = list_area(c).items[index].indent;
+    list_area(c).items[index].indent = indent;
+    if (render) update(window, c);
+    return old;
+}
+
+int32_t find_text_from(ODC_CONTROL* c, int32_t start, const wchar_t* text) {
+    if (bad(text) || !c || (start >= 0 && uint32_t(start) >= list_area(c).count)) return LB_ERR;
+    return guarded_or(LB_ERR, [&] { return find_text(c, start, text); });
+}
+
+int32_t find_data_from(ODC_CONTROL* c, int32_t start, uint32_t data) {
+    if (!c || (start >= 0 && uint32_t(start) >= list_area(c).count)) return LB_ERR;
+    return find_data(c, start, data);
+}
+
+int32_t get_locale(ODC_CONTROL* c) { return c ? int32_t(locale_answer(list_area(c).locale)) : LB_ERR; }
+
+int32_t set_locale(ODC_CONTROL* c, uint32_t locale) {
+    if (!c) return LB_ERR;
+    ListArea& l = list_area(c);
+    const uint32_t old = locale_answer(l.locale);
+    l.locale = resolve_locale(locale_argument(locale));
+    l.ordered = 0;  // the order may differ under the new locale
+    return int32_t(old);
 }
 
 }  // namespace vz::odc
@@ -361,24 +433,17 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_GETTEXT_LEN(HWND window, uint32_t index, wchar_
 
 /* ODC_LB_GETTEXTLEN: an item's length in units, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_GETTEXTLEN(HWND window, uint32_t index) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c || !valid_index(list_area(c), index) || !list_area(c).items[index].text) return LB_ERR;
-    return int32_t(item_length(list_area(c).items[index]));
+    return item_text_length(list_of(window), index);
 }
 
 /* ODC_LB_GETITEMDATA: an item's data, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_GETITEMDATA(HWND window, uint32_t index) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
-    return int32_t(list_area(c).items[index].data);
+    return item_data(list_of(window), index);
 }
 
 /* ODC_LB_SETITEMDATA: stores an item's data. Result: 0, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_SETITEMDATA(HWND window, uint32_t index, uint32_t data) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
-    list_area(c).items[index].data = data;
-    return 0;
+    return set_item_data(list_of(window), index, data);
 }
 
 /* ODC_LB_GETITEMHEIGHT: the row pitch; 0 for a window that is not a list. */
@@ -413,10 +478,7 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_GETITEMRECT(HWND window, uint32_t index, RECT* 
 /* ODC_LB_GETITEMIMAGE: an item's selected image cell (which nonzero) or
  * normal one (null when none). Result: the cell; -1 for a bad index. */
 VZ_EXPORT const IMG_CELL* VZ_CALL ODC_LB_GETITEMIMAGE(HWND window, uint32_t index, uint32_t which) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c || !valid_index(list_area(c), index)) return reinterpret_cast<const IMG_CELL*>(-1);
-    const ODC_LIST_ITEM& item = list_area(c).items[index];
-    return which ? item.selected_image : item.image;
+    return item_image(list_of(window), index, which);
 }
 
 /* ODC_LB_SETITEMIMAGE: an item's normal and selected image cells from a pair
@@ -425,39 +487,17 @@ VZ_EXPORT const IMG_CELL* VZ_CALL ODC_LB_GETITEMIMAGE(HWND window, uint32_t inde
  * Result: 0; -1 for a refused pair, window or index. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_SETITEMIMAGE(HWND window, uint32_t index, const IMG_CELL* const* pair) {
     if (bad(pair)) return LB_ERR;
-    ODC_CONTROL* c = list_of(window);
-    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
-    const IMG_CELL* cells[2];
-    if (guarded_or(LB_ERR, [&] { return cells[0] = pair[0], cells[1] = pair[1], 0; }) != 0) return LB_ERR;
-    ODC_LIST_ITEM& item = list_area(c).items[index];
-    const IMG_CELL* keep = reinterpret_cast<const IMG_CELL*>(-1);
-    for (int k = 0; k < 2; ++k) {
-        if (cells[k] == keep) continue;
-        if (cells[k] && bad(cells[k])) {
-            if (k == 1) update(window, c);
-            return LB_ERR;
-        }
-        (k ? item.selected_image : item.image) = cells[k];
-    }
-    update(window, c);
-    return 0;
+    return set_item_image(window, list_of(window), index, pair);
 }
 
 /* ODC_LB_GETITEMINDENT: an item's indent in pixels, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_GETITEMINDENT(HWND window, uint32_t index) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
-    return list_area(c).items[index].indent;
+    return item_indent(list_of(window), index);
 }
 
 /* ODC_LB_SETITEMINDENT: an item's indent. Result: the previous one, or -1. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_SETITEMINDENT(HWND window, uint32_t index, int32_t indent) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c || !valid_index(list_area(c), index)) return LB_ERR;
-    const int32_t old = list_area(c).items[index].indent;
-    list_area(c).items[index].indent = indent;
-    update(window, c);
-    return old;
+    return set_item_indent(window, list_of(window), index, indent, true);
 }
 
 /* ODC_LB_GETTOPINDEX: the first visible item; 0 for a window that is not a list. */
@@ -569,16 +609,12 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_SELITEMRANGEEX(HWND window, uint32_t first, uin
  * start beyond the items or no match. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_FINDSTRING(HWND window, int32_t start, const wchar_t* text) {
     if (bad(text)) return LB_ERR;
-    ODC_CONTROL* c = list_of(window);
-    if (!c || (start >= 0 && uint32_t(start) >= list_area(c).count)) return LB_ERR;
-    return guarded_or(LB_ERR, [&] { return find_text(c, start, text); });
+    return find_text_from(list_of(window), start, text);
 }
 
 /* ODC_LB_FINDSTRINGEXACT: the same search over the item data. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_FINDSTRINGEXACT(HWND window, int32_t start, uint32_t data) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c || (start >= 0 && uint32_t(start) >= list_area(c).count)) return LB_ERR;
-    return find_data(c, start, data);
+    return find_data_from(list_of(window), start, data);
 }
 
 /* ODC_LB_SELECTSTRING: ODC_LB_FINDSTRING, then selects the item found (other
@@ -591,23 +627,14 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_SELECTSTRING(HWND window, int32_t start, const 
 
 /* ODC_LB_GETLOCALE: the sublanguage in the high and the primary language in
  * the low 16 bits; -1 for a window that is not a list. */
-VZ_EXPORT int32_t VZ_CALL ODC_LB_GETLOCALE(HWND window) {
-    ODC_CONTROL* c = list_of(window);
-    return c ? int32_t(locale_answer(list_area(c).locale)) : LB_ERR;
-}
+VZ_EXPORT int32_t VZ_CALL ODC_LB_GETLOCALE(HWND window) { return get_locale(list_of(window)); }
 
 /* ODC_LB_SETLOCALE: the locale for comparisons from the primary language
  * (low word) and sublanguage (high word); one not installed gives the
  * user's default. The items are not sorted again. Result: the previous
  * locale as ODC_LB_GETLOCALE gives it; -1 for a window that is not a list. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_SETLOCALE(HWND window, uint32_t locale) {
-    ODC_CONTROL* c = list_of(window);
-    if (!c) return LB_ERR;
-    ListArea& l = list_area(c);
-    const uint32_t old = locale_answer(l.locale);
-    l.locale = resolve_locale(locale_argument(locale));
-    l.ordered = 0;  // the order may differ under the new locale
-    return int32_t(old);
+    return set_locale(list_of(window), locale);
 }
 
 /* ODC_LB_SORT: sorts the items with a caller's comparison, which receives a

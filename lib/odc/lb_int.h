@@ -31,6 +31,39 @@ bool analyse_item(ODC_CONTROL* c, ODC_LIST_ITEM& item);
 // Lays every item out again after a font change; stops at the first failure.
 void analyse_items(ODC_CONTROL* c);
 
+// ---- item operations of both kinds -----------------------------------------------
+// The list box and the combo box answer through these; c is the control the
+// export looked up (null for a window of another kind: the error answer).
+// Errors are -1 (LB_ERR and CB_ERR alike).
+// Copies at most limit - 1 units of an item's text and a zero (limit 0: the
+// whole text). The number of units copied; -1 for a refused buffer, a bad
+// index, an item without text or a fault.
+int32_t copy_item_text(ODC_CONTROL* c, uint32_t index, wchar_t* buffer, uint32_t limit);
+// An item's length in units; -1 for a bad index or an item without text.
+int32_t item_text_length(ODC_CONTROL* c, uint32_t index);
+// An item's data, or -1; storing it gives 0, or -1. Neither re-renders.
+int32_t item_data(ODC_CONTROL* c, uint32_t index);
+int32_t set_item_data(ODC_CONTROL* c, uint32_t index, uint32_t data);
+// An item's selected (which nonzero) or normal image cell (null when none);
+// -1 as a pointer for a bad index.
+const IMG_CELL* item_image(ODC_CONTROL* c, uint32_t index, uint32_t which);
+// An item's normal and selected cells from a pair of pointers: -1 keeps one,
+// 0 removes it, another value below 0x10000 is refused with -1 (a normal cell
+// stored before stays). Re-renders. 0; -1 for a refused pair or a bad index.
+int32_t set_item_image(HWND window, ODC_CONTROL* c, uint32_t index, const IMG_CELL* const* pair);
+// An item's indent, or -1; setting it gives the previous one (re-rendered
+// when render is set), or -1.
+int32_t item_indent(ODC_CONTROL* c, uint32_t index);
+int32_t set_item_indent(HWND window, ODC_CONTROL* c, uint32_t index, int32_t indent, bool render);
+// find_text and find_data with their checks: -1 for a refused text, a start
+// beyond the items (an empty list included), no match or a fault.
+int32_t find_text_from(ODC_CONTROL* c, int32_t start, const wchar_t* text);
+int32_t find_data_from(ODC_CONTROL* c, int32_t start, uint32_t data);
+// The locale in the LB_GETLOCALE form, or -1; setting it gives the previous
+// one in that form (the items are not sorted again), or -1.
+int32_t get_locale(ODC_CONTROL* c);
+int32_t set_locale(ODC_CONTROL* c, uint32_t locale);
+
 // ---- order -----------------------------------------------------------------------------
 // Sorts the items by text under the list's locale and sort order (0 sorts
 // ascending) and sets top to 0.

@@ -54,6 +54,16 @@ bool new_item(ODC_CONTROL* c, wchar_t* text, ODC_LIST_ITEM& item) {
     return false;
 }
 
+// A fresh item holding a copy of text, laid out, with room for one more item
+// in the array; false when any of it fails (nothing is kept then).
+bool prepare_item(ODC_CONTROL* c, const wchar_t* text, ODC_LIST_ITEM& item) {
+    wchar_t* copy = copy_text(text);
+    if (!copy || !new_item(c, copy, item)) return false;
+    if (reserve(list_area(c), list_area(c).count + 1)) return true;
+    free_item(item);
+    return false;
+}
+
 // ---- comparison ------------------------------------------------------------------------
 
 // Texts as 8-bit in the locale's code page, compared without case.
@@ -202,14 +212,8 @@ void analyse_items(ODC_CONTROL* c) {
 
 int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
     ListArea& l = list_area(c);
-    wchar_t* copy = copy_text(text);
-    if (!copy) return -2;
     ODC_LIST_ITEM item;
-    if (!new_item(c, copy, item)) return -2;
-    if (!reserve(l, l.count + 1)) {
-        free_item(item);
-        return -2;
-    }
+    if (!prepare_item(c, text, item)) return -2;
     (void)window;
     if (l.sort_order == 0) {
         place(l, l.count, item);
@@ -227,20 +231,14 @@ int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
     place(l, l.count, item);
     sort_items(c);
     for (uint32_t i = 0; i < l.count; ++i)
-        if (l.items[i].text == copy) return int32_t(i);
+        if (l.items[i].text == item.text) return int32_t(i);
     return -2;
 }
 
 int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
     ListArea& l = list_area(c);
-    wchar_t* copy = copy_text(text);
-    if (!copy) return -2;
     ODC_LIST_ITEM item;
-    if (!new_item(c, copy, item)) return -2;
-    if (!reserve(l, l.count + 1)) {
-        free_item(item);
-        return -2;
-    }
+    if (!prepare_item(c, text, item)) return -2;
     place(l, index, item);
     l.ordered = 0;
     return int32_t(index);

@@ -597,6 +597,15 @@ TEST(OdcCombo, SizeFromTheTemplateHeight) {
 TEST(OdcCombo, ItemOperations) {
     HWND w = combo();
     wchar_t buffer[16];
+    Image red(4, 4, 0xFFFF0000u), green(4, 4, 0xFF00FF00u);
+    const IMG_CELL* low = reinterpret_cast<const IMG_CELL*>(0x20);
+    const IMG_CELL* keep = reinterpret_cast<const IMG_CELL*>(-1);
+    const IMG_CELL* both[2] = {&red.cell, &green.cell};
+    const IMG_CELL* low_second[2] = {&green.cell, low};
+    const IMG_CELL* low_first[2] = {low, keep};
+    auto image_is = [&](uint32_t which, const IMG_CELL* cell) {
+        return int32_t(ODC_CB_GETITEMIMAGE(w, 0, which) == cell);
+    };
     struct Step {
         const char* what;
         std::function<int32_t()> run;
@@ -625,6 +634,14 @@ TEST(OdcCombo, ItemOperations) {
         {"text length past", [&] { return ODC_CB_GETLBTEXTLEN(w, 3); }, CB_ERR},
         {"set data", [&] { return ODC_CB_SETITEMDATA(w, 2, 42); }, 0},
         {"find data", [&] { return ODC_CB_FINDSTRINGEXACT(w, -1, 42); }, 2},
+        {"set images", [&] { return ODC_CB_SETITEMIMAGE(w, 0, both); }, 0},
+        {"low selected image refused", [&] { return ODC_CB_SETITEMIMAGE(w, 0, low_second); }, CB_ERR},
+        {"normal image stored first", [&] { return image_is(0, &green.cell); }, 1},
+        {"selected image kept", [&] { return image_is(1, &green.cell); }, 1},
+        {"low normal image refused", [&] { return ODC_CB_SETITEMIMAGE(w, 0, low_first); }, CB_ERR},
+        {"normal image kept", [&] { return image_is(0, &green.cell); }, 1},
+        {"null pair", [&] { return ODC_CB_SETITEMIMAGE(w, 0, nullptr); }, CB_ERR},
+        {"image past the end", [&] { return ODC_CB_SETITEMIMAGE(w, 3, both); }, CB_ERR},
         {"set indent", [&] { return ODC_CB_SETITEMINDENT(w, 2, 6); }, 0},
         {"indent", [&] { return ODC_CB_GETITEMINDENT(w, 2); }, 6},
         {"set top changes nothing", [&] { return ODC_CB_SETTOPINDEX(w, 2); }, 0},
