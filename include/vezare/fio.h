@@ -2,8 +2,9 @@
  * walking, directory enumeration, file mapping.
  *
  * The family has three result conventions; each declaration names its own:
- *   handle-or-error  a platform handle, or the Win32 error negated (every
- *                    failure is negative: test with FIO_FAILED);
+ *   handle-or-error  a platform handle, or the Win32 error negated, or the
+ *                    exception code of a fault as it stands (every failure
+ *                    is negative: test with FIO_FAILED, read with FIO_ERROR);
  *   status           0, or the positive Win32 error code;
  *   value            the platform's own result (0xFFFFFFFF on failure).
  * Address arguments below 65536 are refused with 87 (negated where the
@@ -13,8 +14,11 @@
 #include "base.h"
 
 /* Handle-or-error results. */
+/* FIO_ERROR: the Win32 error of a failed handle-or-error (Win32 errors fit
+ * 16 bits, so their negations lie at 0xFFFF0000 and above), or the exception
+ * code that stands in it. */
 #define FIO_FAILED(h) ((intptr_t)(h) < 0)
-#define FIO_ERROR(h)  ((uint32_t)-(intptr_t)(h))
+#define FIO_ERROR(h)  ((uintptr_t)(h) >= 0xFFFF0000u ? (uint32_t)-(intptr_t)(h) : (uint32_t)(uintptr_t)(h))
 
 /* Access masks of FIO_FOPEN and FIO_FCREATE. */
 #define FIO_READ       0x80000000u
@@ -114,7 +118,9 @@ VZ_EXPORT uint32_t VZ_CALL FIO_FILELOAD(const char* path, void** buffer, uint32_
  * line, *remaining the bytes from it to the end of the data, line 0 on the
  * first call and non-zero after. Each line is zero-terminated in place (its
  * CR, or the byte after the data). Stop when *remaining is 0 after a call.
- * Result: the line's length (CR excluded); 0 for a refused address. */
+ * Result: the line's length (CR excluded); 0 for a refused address, the
+ * fault code for an unreadable cursor; either way *remaining becomes 0 where
+ * it can be written (also for a count that passes the top of memory). */
 VZ_EXPORT uint32_t VZ_CALL FIO_FILEREAD(char** cursor, uint32_t* remaining, uint32_t line);
 /* The same over 16-bit units; *remaining counts units. */
 VZ_EXPORT uint32_t VZ_CALL FIO_FILEREADW(wchar_t** cursor, uint32_t* remaining, uint32_t line);

@@ -1,7 +1,8 @@
 /* VEZARE STR_: text and memory primitives, 8-bit and 16-bit (W) forms.
  *
- * Every address argument is checked first (below 65536: refused) and the work
- * runs under a fault frame. Operations whose result is a length or an address
+ * Every address argument is checked first (below 65536: refused; with a
+ * count or width, also a block whose end would pass the top of the address
+ * space) and the work runs under a fault frame. Operations whose result is a length or an address
  * report a refusal as 0, the others as 87. */
 #ifndef VEZARE_STR_H
 #define VEZARE_STR_H

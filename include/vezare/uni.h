@@ -40,7 +40,9 @@ VZ_EXPORT uint32_t VZ_CALL UNI_GETGLYPHINDEX(const UNI_FONT* font, uint32_t code
  * new zeroed vector of UNI_COUNTERS slots as soon as it exists; the caller
  * frees it with MEM_MFREE(0, ...), also when the result is an error. Result:
  * 0; 87 for a null argument, a record without map, an unknown format or a
- * format 12 map without groups; 8 when the vector cannot be allocated. */
+ * format 12 map without groups; 8 when the vector cannot be allocated. A
+ * format 12 code point that an earlier group already covered is not counted
+ * again: the total is at most 0x110000. */
 VZ_EXPORT uint32_t VZ_CALL UNI_FONTCPCOUNT(const UNI_FONT* font, uint32_t** vector, uint32_t* total);
 /* Counts the code points of a UTF-16 text per Unicode block into the caller's
  * vector of UNI_COUNTERS slots, which is cleared first. Unpaired surrogates

@@ -92,10 +92,17 @@ uint32_t parse_switches(const char* line, uint8_t* out) {
         }
         // A number ends at its first non-digit, which starts the next record.
         uint32_t left = uint32_t(end - p);
+        const char* value = p;
         uint32_t v = *p == '0' ? vz::read_hex(p, left) : vz::read_dec(p, left);
         s.byte(CMD_SWITCH_NUMBER);
         s.text(name, name_end);
         s.value(v);
+        // A value without a digit ("-" alone included) is 0, and its text is a
+        // plain argument: a leading "-" must not turn it into a switch.
+        if (p == value) {
+            s.byte(CMD_ARGUMENT);
+            word(p, end, s);
+        }
     }
     s.byte(CMD_END);
     return 0;
@@ -185,7 +192,8 @@ template <class C> int32_t parse_fields(const C* text, int32_t* numbers, C** str
  * A word starting with "-" or "/" is a switch: its name runs to a space, "="
  * or the end; "=" and a value make CMD_SWITCH_NUMBER (hexadecimal when the
  * value starts with "0", else decimal with an optional "-"; the number ends
- * at its first non-digit, which starts the next record) or, for a quoted
+ * at its first non-digit, which starts the next record; a value without a
+ * digit gives 0 and a CMD_ARGUMENT of its text) or, for a quoted
  * value, CMD_SWITCH_STRING; without a value it is CMD_SWITCH. Other words are
  * CMD_ARGUMENT. A word or value in double or single quotes is stored without
  * them. The stream ends with CMD_END.

@@ -192,7 +192,7 @@ VZ_EXPORT HANDLE VZ_CALL CON_STDERR(void) { return GetStdHandle(STD_ERROR_HANDLE
  * Arguments: handle, text, byte count, new-line flag (any non-zero value).
  * Result: 0, 87 for a refused text, or the Win32 error of the failing write. */
 VZ_EXPORT uint32_t VZ_CALL CON_PRINT(HANDLE out, const char* text, uint32_t count, uint32_t newline) {
-    if (bad(text)) return VZ_E_PARAM;
+    if (vz::bad_block(text, count)) return VZ_E_PARAM;
     return guarded([&] { return print(out, text, count, newline); });
 }
 
@@ -212,7 +212,7 @@ VZ_EXPORT uint32_t VZ_CALL CON_PRINTZ(HANDLE out, const char* text, uint32_t new
  * Result: 0, 87 for a refused text, 8 when no block can be had, or the Win32
  *   error of the failing write. Temporary blocks are freed on every path. */
 VZ_EXPORT uint32_t VZ_CALL CON_PRINTW(HANDLE out, const wchar_t* text, uint32_t count, uint32_t newline) {
-    if (bad(text)) return VZ_E_PARAM;
+    if (vz::bad_block(text, count, 2)) return VZ_E_PARAM;
     return print_w(out, text, count, newline);
 }
 

@@ -21,7 +21,7 @@ template <class C> uint32_t parse_at(const C** pos, uint32_t* count, bool hex) {
 }
 
 template <class C> uint32_t parse(const C* text, uint32_t count, bool hex) {
-    if (bad(text)) return 0;
+    if (vz::bad_block(text, count, sizeof(C))) return 0;
     return guarded([&] { return hex ? vz::read_hex(text, count) : vz::read_dec(text, count); });
 }
 
@@ -53,7 +53,7 @@ template <class C> uint32_t read_flt(const C* text, double* result, uint32_t sep
 }
 
 template <class C> uint32_t bytes_to_hex(const void* bytes, uint32_t count, C* out) {
-    if (bad(bytes) || bad(out)) return VZ_E_PARAM;
+    if (vz::bad_block(bytes, count) || vz::bad_block(out, uint64_t(count) * 2, sizeof(C))) return VZ_E_PARAM;
     return guarded([&] {
         const uint8_t* b = static_cast<const uint8_t*>(bytes);
         for (uint32_t i = 0; i < count; ++i) out = vz::put_hex(out, b[i], 2);
@@ -67,7 +67,7 @@ template <class C> uint32_t dec64_out(const int64_t* value, C* out) {
 }
 
 template <class C> uint32_t dec64_right(const int64_t* value, C* out, uint32_t width) {
-    if (bad(value) || bad(out)) return VZ_E_PARAM;
+    if (bad(value) || vz::bad_block(out, width, sizeof(C))) return VZ_E_PARAM;
     return guarded([&] {
         C text[vz::kDec64Max];
         uint32_t n = uint32_t(vz::put_dec64(text, *value) - text);

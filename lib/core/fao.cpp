@@ -348,16 +348,20 @@ template <class C> uint32_t choice(Fao<C>& f) {
 inline int hex_value(int c) { return is_digit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1; }
 
 // "!%M ignored %mask letter text ... %F": every clause whose condition holds
-// is written: M all bits of the mask set, X any, N none. A clause with
-// another letter ends the construct; "%F" ends it right after the F, so text
-// that follows it may start with a hexadecimal digit.
+// is written: M all bits of the mask set, X any, N none. "%F" ends the
+// construct before any mask is read, so the text after it is ordinary text
+// whatever it starts with (a mask whose first digit is F is written with a
+// leading 0). A clause with another letter ends the construct too.
 template <class C> uint32_t mask(Fao<C>& f) {
     uint32_t v;
     if (!int_arg(f, 4, v)) return VZ_E_PARAM;
     if (!construct_text(f, false)) return VZ_E_PARAM;
     for (;;) {
         ++f.p;  // the "%"
-        const C* start = f.p;
+        if (cur(f) == 'F') {
+            ++f.p;
+            return 0;
+        }
         uint32_t m = 0;
         for (int d; (d = hex_value(cur(f))) >= 0; ++f.p) m = (m << 4) | uint32_t(d);
         int c = cur(f);
@@ -366,10 +370,6 @@ template <class C> uint32_t mask(Fao<C>& f) {
             bool holds = c == 'M' ? (v & m) == m : c == 'X' ? (v & m) != 0 : (v & m) == 0;
             if (!construct_text(f, holds)) return VZ_E_PARAM;
             continue;
-        }
-        if (f.p > start && *start == C('F')) {
-            f.p = start + 1;
-            return 0;
         }
         return c < 0 ? VZ_E_PARAM : 0;
     }

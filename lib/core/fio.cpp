@@ -20,7 +20,8 @@ HANDLE negated(uint32_t error) { return reinterpret_cast<HANDLE>(-intptr_t(error
 uint32_t status(BOOL ok) { return ok ? 0u : vz::last_error(); }
 
 // Opens or creates a file sharing read and write, under the fault frame: the
-// handle, or the negated error or fault code.
+// handle, the negated error, or the fault code itself (an exception code has
+// its top bit set, so it is negative as a handle too; negated it would not be).
 HANDLE create(const char* path, uint32_t access, uint32_t disposition, uint32_t flags) {
     HANDLE h = negated(VZ_E_PARAM);
     uint32_t fault = guarded([&] {
@@ -28,7 +29,7 @@ HANDLE create(const char* path, uint32_t access, uint32_t disposition, uint32_t 
         if (h == INVALID_HANDLE_VALUE) h = negated(vz::last_error());
         return 0u;
     });
-    return fault ? negated(fault) : h;
+    return fault ? reinterpret_cast<HANDLE>(uintptr_t(fault)) : h;
 }
 
 // Attribute pairs: DOS-side bit, Win32-side bit. The archive bit is 0x20 on
@@ -93,8 +94,9 @@ uint32_t file_size(HANDLE file, uint64_t* size) {
 /* FIO_FOPEN: opens an existing file for the access mask, sharing read and
  * write, with write-through and random-access hints.
  * Arguments: path, access mask (FIO_READ, FIO_WRITE).
- * Result: the handle, or the negated Win32 error (-87 for a refused path).
- * The caller closes the handle with FIO_FCLOSE. */
+ * Result: the handle, or the negated Win32 error (-87 for a refused path), or
+ *   the fault code of an unreadable path as it stands (negative as a signed
+ *   value). The caller closes the handle with FIO_FCLOSE. */
 VZ_EXPORT HANDLE VZ_CALL FIO_FOPEN(const char* path, uint32_t access) {
     if (bad(path)) return negated(VZ_E_PARAM);
     return create(path, access, OPEN_EXISTING,
@@ -104,7 +106,8 @@ VZ_EXPORT HANDLE VZ_CALL FIO_FOPEN(const char* path, uint32_t access) {
 /* FIO_FCREATE: creates a file, or truncates an existing one, sharing read and
  * write, with the random-access hint.
  * Arguments: path, access mask.
- * Result: the handle, or the negated Win32 error. The caller closes it. */
+ * Result: the handle, the negated Win32 error, or the fault code as it
+ *   stands. The caller closes it. */
 VZ_EXPORT HANDLE VZ_CALL FIO_FCREATE(const char* path, uint32_t access) {
     if (bad(path)) return negated(VZ_E_PARAM);
     return create(path, access, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL);
@@ -118,7 +121,7 @@ VZ_EXPORT uint32_t VZ_CALL FIO_FCLOSE(HANDLE file) { return status(CloseHandle(f
  * Arguments: buffer, byte count, handle.
  * Result: the bytes read (0 at the end of the file), or the negated error. */
 VZ_EXPORT int32_t VZ_CALL FIO_FREAD(void* buffer, uint32_t count, HANDLE file) {
-    if (bad(buffer)) return -int32_t(VZ_E_PARAM);
+    if (vz::bad_block(buffer, count)) return -int32_t(VZ_E_PARAM);
     DWORD got = 0;
     if (!ReadFile(file, buffer, count, &got, nullptr)) return -int32_t(vz::last_error());
     return int32_t(got);
@@ -128,7 +131,7 @@ VZ_EXPORT int32_t VZ_CALL FIO_FREAD(void* buffer, uint32_t count, HANDLE file) {
  * Arguments: buffer, byte count, handle.
  * Result: 0 or the Win32 error (a short write is 112, disk full). */
 VZ_EXPORT uint32_t VZ_CALL FIO_FWRITE(const void* buffer, uint32_t count, HANDLE file) {
-    if (bad(buffer)) return VZ_E_PARAM;
+    if (vz::bad_block(buffer, count)) return VZ_E_PARAM;
     DWORD put = 0;
     if (!WriteFile(file, buffer, count, &put, nullptr)) return vz::last_error();
     return put == count ? 0u : uint32_t(ERROR_DISK_FULL);

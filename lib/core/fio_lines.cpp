@@ -40,6 +40,30 @@ uint32_t load_open(HANDLE file, void** block, uint32_t* size) {
     return 0;
 }
 
+// The shell of both walkers. A cursor that is refused, that cannot be read,
+// or whose remaining count passes the top of the address space gives no line
+// and ends the walk: remaining becomes 0 wherever it can be written, so that a
+// caller's loop that stops at 0 stops here too.
+template <class C> uint32_t walk(C** cursor, uint32_t* remaining, uint32_t line,
+                                 uint32_t (*next)(C**, uint32_t*, uint32_t)) {
+    if (bad(remaining)) return 0;
+    bool walked = false;
+    uint32_t r = 0;
+    if (!bad(cursor)) {
+        r = guarded([&] {
+            if (vz::bad_block(*cursor, *remaining, sizeof(C))) return 0u;
+            uint32_t n = next(cursor, remaining, line);
+            walked = true;
+            return n;
+        });
+    }
+    if (!walked) guarded([&] {
+            *remaining = 0;
+            return 0u;
+        });
+    return r;
+}
+
 }  // namespace
 
 namespace vz {
@@ -131,19 +155,19 @@ VZ_EXPORT uint32_t VZ_CALL FIO_FILELOAD(const char* path, void** buffer, uint32_
  *   any zero bytes; when that runs out of data, remaining becomes 0 and there
  *   is no line. A line feed without CR is an ordinary byte. The buffer needs
  *   one writable byte after the data (FIO_FILELOAD buffers have it).
- *   0 for a refused address. */
+ *   0 for a refused address, the fault code for an unreadable cursor; both,
+ *   and a count that passes the top of the address space, store 0 in
+ *   remaining where it can be written, so that the walk ends. */
 VZ_EXPORT uint32_t VZ_CALL FIO_FILEREAD(char** cursor, uint32_t* remaining, uint32_t line) {
-    if (bad(cursor) || bad(remaining)) return 0;
-    return guarded([&] { return bad(*cursor) ? 0u : vz::next_line(cursor, remaining, line); });
+    return walk(cursor, remaining, line, vz::next_line);
 }
 
 /* FIO_FILEREADW: FIO_FILEREAD over 16-bit units: remaining counts units, the
  * line ends at unit 13, and stepping past the previous line skips its
  * terminator and exactly one unit after it.
- * Result: the line's length in units; 0 for a refused address. */
+ * Result: the line's length in units; refusals and faults as FIO_FILEREAD. */
 VZ_EXPORT uint32_t VZ_CALL FIO_FILEREADW(wchar_t** cursor, uint32_t* remaining, uint32_t line) {
-    if (bad(cursor) || bad(remaining)) return 0;
-    return guarded([&] { return bad(*cursor) ? 0u : vz::next_line_w(cursor, remaining, line); });
+    return walk(cursor, remaining, line, vz::next_line_w);
 }
 
 /* FIO_FILEUNICODE: tests data for the little-endian byte-order mark.

@@ -17,6 +17,15 @@ inline bool bad(const volatile void* p) { return reinterpret_cast<uintptr_t>(p) 
 
 template <class... P> inline bool any_bad(P... p) { return (bad(p) || ...); }
 
+// True for a block the library refuses: its address is refused, or count
+// elements of size bytes from it would pass the top of the address space (an
+// end that wraps to a low address would make the work write or read before
+// the block, or stop early). Every operation that takes a count or a width
+// checks its blocks with this before it touches them.
+inline bool bad_block(const volatile void* p, uint64_t count, uint32_t size = 1) {
+    return bad(p) || uint64_t(reinterpret_cast<uintptr_t>(p)) + count * size > (uint64_t(1) << 32);
+}
+
 // Runs f() under a fault frame: its result, or the exception code of a fault.
 // Nothing the work started is undone on a fault, so the work must not own
 // resources that only a normal return would release.

@@ -9,6 +9,7 @@
 #include "str_int.h"
 
 using vz::bad;
+using vz::bad_block;
 using vz::guarded;
 
 namespace {
@@ -60,6 +61,7 @@ template <class C> uint32_t copy_limited(C* dst, const C* src, uintptr_t limit, 
     // that receives what is left of it.
     uint32_t* limit_at = limit >= VZ_MIN_ADDRESS ? reinterpret_cast<uint32_t*>(limit) : nullptr;
     uint32_t max = limit_at ? *limit_at : uint32_t(limit);
+    if (max && bad_block(dst, max, sizeof(C))) return VZ_E_PARAM;
     uint32_t n = 0;
     C* last = dst;
     for (;;) {
@@ -235,7 +237,7 @@ VZ_EXPORT uint32_t VZ_CALL STR_STRCMPW(const wchar_t** first, const wchar_t** se
 VZ_EXPORT uint32_t VZ_CALL STR_FASTCOPY(const void** src, void** dst, uint32_t count) {
     if (bad(src) || bad(dst)) return VZ_E_PARAM;
     return guarded([&] {
-        if (bad(*src) || bad(*dst)) return VZ_E_PARAM;
+        if (bad_block(*src, count) || bad_block(*dst, count)) return VZ_E_PARAM;
         memcpy(*dst, *src, count);
         *src = static_cast<const uint8_t*>(*src) + count;
         *dst = static_cast<uint8_t*>(*dst) + count;
@@ -286,7 +288,7 @@ VZ_EXPORT wchar_t* VZ_CALL STR_STRCATW(wchar_t* dst, const wchar_t* src) {
 /* STR_MEMCOPY: copies a byte count.
  * Result: the address after the last byte written; 0 for a refused address. */
 VZ_EXPORT void* VZ_CALL STR_MEMCOPY(const void* src, void* dst, uint32_t count) {
-    if (bad(src) || bad(dst)) return nullptr;
+    if (bad_block(src, count) || bad_block(dst, count)) return nullptr;
     return vz::guarded_ptr<void>([&] { return static_cast<uint8_t*>(memcpy(dst, src, count)) + count; });
 }
 
@@ -295,7 +297,7 @@ VZ_EXPORT void* VZ_CALL STR_MEMCOPY(const void* src, void* dst, uint32_t count) 
  * code. */
 VZ_EXPORT uint32_t VZ_CALL STR_MOVEDATA(const void* src, uint32_t src_len, void* dst, uint32_t dst_len,
                                         uint32_t fill_byte) {
-    if (bad(src) || bad(dst)) return VZ_E_PARAM;
+    if (bad_block(src, src_len) || bad_block(dst, dst_len)) return VZ_E_PARAM;
     return guarded([&] {
         uint32_t n = src_len < dst_len ? src_len : dst_len;
         memmove(dst, src, n);
@@ -306,7 +308,7 @@ VZ_EXPORT uint32_t VZ_CALL STR_MOVEDATA(const void* src, uint32_t src_len, void*
 
 /* STR_SWAP: exchanges the contents of two blocks. Result: 0, 87 or the fault code. */
 VZ_EXPORT uint32_t VZ_CALL STR_SWAP(void* first, void* second, uint32_t count) {
-    if (bad(first) || bad(second)) return VZ_E_PARAM;
+    if (bad_block(first, count) || bad_block(second, count)) return VZ_E_PARAM;
     return guarded([&] {
         uint8_t* a = static_cast<uint8_t*>(first);
         uint8_t* b = static_cast<uint8_t*>(second);
@@ -324,10 +326,10 @@ VZ_EXPORT uint32_t VZ_CALL STR_SWAP(void* first, void* second, uint32_t count) {
  * Result: 0, 87 for a refused address (the cursor's value included), or the
  *   fault code. */
 VZ_EXPORT uint32_t VZ_CALL STR_ADDBUFFER(void** cursor, const void* src, uint32_t count) {
-    if (bad(cursor) || bad(src)) return VZ_E_PARAM;
+    if (bad(cursor) || bad_block(src, count)) return VZ_E_PARAM;
     return guarded([&] {
         uint8_t* d = static_cast<uint8_t*>(*cursor);
-        if (bad(d)) return VZ_E_PARAM;
+        if (bad_block(d, count)) return VZ_E_PARAM;
         memcpy(d, src, count);
         *cursor = d + count;
         return 0u;
@@ -337,18 +339,18 @@ VZ_EXPORT uint32_t VZ_CALL STR_ADDBUFFER(void** cursor, const void* src, uint32_
 /* STR_FILL / STR_FILLW: writes count copies of a byte (unit).
  * Result: the address after the last one written; 0 for a refused address. */
 VZ_EXPORT void* VZ_CALL STR_FILL(void* dst, uint32_t byte, uint32_t count) {
-    if (bad(dst)) return nullptr;
+    if (bad_block(dst, count)) return nullptr;
     return vz::guarded_ptr<void>([&] { return fill(static_cast<char*>(dst), char(byte), count); });
 }
 VZ_EXPORT wchar_t* VZ_CALL STR_FILLW(wchar_t* dst, uint32_t unit, uint32_t count) {
-    if (bad(dst)) return nullptr;
+    if (bad_block(dst, count, 2)) return nullptr;
     return vz::guarded_ptr<wchar_t>([&] { return fill(dst, wchar_t(unit), count); });
 }
 
 /* STR_CMPMEM: compares two blocks. Result: 0 when equal, non-zero otherwise
  * (87 for a refused address, or the fault code). */
 VZ_EXPORT uint32_t VZ_CALL STR_CMPMEM(const void* first, const void* second, uint32_t count) {
-    if (bad(first) || bad(second)) return VZ_E_PARAM;
+    if (bad_block(first, count) || bad_block(second, count)) return VZ_E_PARAM;
     return guarded([&] { return memcmp(first, second, count) ? 1u : 0u; });
 }
 
@@ -357,11 +359,11 @@ VZ_EXPORT uint32_t VZ_CALL STR_CMPMEM(const void* first, const void* second, uin
 /* STR_BINSTR / STR_BINSTRW: first occurrence within count characters.
  * Result: its position counted from 1; 0 when absent or refused. */
 VZ_EXPORT uint32_t VZ_CALL STR_BINSTR(const void* buffer, uint32_t count, uint32_t byte) {
-    if (bad(buffer)) return 0;
+    if (bad_block(buffer, count)) return 0;
     return guarded([&] { return find_first(static_cast<const char*>(buffer), count, char(byte)); });
 }
 VZ_EXPORT uint32_t VZ_CALL STR_BINSTRW(const wchar_t* buffer, uint32_t count, uint32_t unit) {
-    if (bad(buffer)) return 0;
+    if (bad_block(buffer, count, 2)) return 0;
     return guarded([&] { return find_first(buffer, count, wchar_t(unit)); });
 }
 
@@ -370,14 +372,14 @@ VZ_EXPORT uint32_t VZ_CALL STR_BINSTRW(const wchar_t* buffer, uint32_t count, ui
  * Result: its index counted from 0; -1 when absent, when the start is not
  *   below the length, or for a refused address. */
 VZ_EXPORT int32_t VZ_CALL STR_OUTSTR(uint32_t start, const void* buffer, uint32_t byte, uint32_t len) {
-    if (bad(buffer) || start >= len) return -1;
+    if (bad_block(buffer, len) || start >= len) return -1;
     return int32_t(guarded([&] {
         uint32_t at = find_first(static_cast<const char*>(buffer) + start, len - start, char(byte));
         return at ? start + at - 1 : 0xFFFFFFFFu;
     }));
 }
 VZ_EXPORT int32_t VZ_CALL STR_OUTSTRW(uint32_t start, const wchar_t* buffer, uint32_t unit, uint32_t len) {
-    if (bad(buffer) || start >= len) return -1;
+    if (bad_block(buffer, len, 2) || start >= len) return -1;
     return int32_t(guarded([&] {
         uint32_t at = find_first(buffer + start, len - start, wchar_t(unit));
         return at ? start + at - 1 : 0xFFFFFFFFu;
@@ -402,22 +404,22 @@ VZ_EXPORT uint32_t VZ_CALL STR_REMOVE_CHARW(const wchar_t* src, wchar_t* dst, ui
  * width minus the kept length spaces, the first min(length, width) characters,
  * a terminator. Result: 0; 87 for a refused address or width 0. */
 VZ_EXPORT uint32_t VZ_CALL STR_RSET(const char* src, char* dst, uint32_t width) {
-    if (bad(src) || bad(dst) || width == 0) return VZ_E_PARAM;
+    if (bad(src) || bad_block(dst, uint64_t(width) + 1) || width == 0) return VZ_E_PARAM;
     return guarded([&] { return right_set(src, dst, width); });
 }
 VZ_EXPORT uint32_t VZ_CALL STR_RSETW(const wchar_t* src, wchar_t* dst, uint32_t width) {
-    if (bad(src) || bad(dst) || width == 0) return VZ_E_PARAM;
+    if (bad(src) || bad_block(dst, uint64_t(width) + 1, 2) || width == 0) return VZ_E_PARAM;
     return guarded([&] { return right_set(src, dst, width); });
 }
 
 /* STR_RTRIM / STR_RTRIMW: copies the first length characters without trailing
  * spaces (tabs stay) and terminates. Result: the trimmed length; 0 if refused. */
 VZ_EXPORT uint32_t VZ_CALL STR_RTRIM(const char* src, char* dst, uint32_t len) {
-    if (bad(src) || bad(dst)) return 0;
+    if (bad_block(src, len) || bad_block(dst, uint64_t(len) + 1)) return 0;
     return guarded([&] { return right_trim(src, dst, len); });
 }
 VZ_EXPORT uint32_t VZ_CALL STR_RTRIMW(const wchar_t* src, wchar_t* dst, uint32_t len) {
-    if (bad(src) || bad(dst)) return 0;
+    if (bad_block(src, len, 2) || bad_block(dst, uint64_t(len) + 1, 2)) return 0;
     return guarded([&] { return right_trim(src, dst, len); });
 }
 

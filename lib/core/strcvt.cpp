@@ -23,16 +23,16 @@ namespace vz {
 void* heap_block(uint32_t bytes) { return MEM_MALLOC(MEM_KIND_HEAP, 0, bytes); }
 void heap_release(void* block) { MEM_MFREE(MEM_KIND_HEAP, block); }
 
-namespace {
-
-// Some code pages (UTF-8, UTF-7, a few ISO-2022 ones) refuse every flag; the
-// conversions then run without them rather than failing.
+// Some code pages (UTF-8, UTF-7, GB 18030, a few ISO-2022 ones) refuse every
+// flag; the conversions then run without them rather than failing.
 int to_wide(uint32_t cp, uint32_t flags, const char* src, int n, wchar_t* dst, int cap) {
     int r = MultiByteToWideChar(cp, flags, src, n, dst, cap);
     if (r == 0 && flags && GetLastError() == ERROR_INVALID_FLAGS)
         r = MultiByteToWideChar(cp, 0, src, n, dst, cap);
     return r;
 }
+
+namespace {
 
 int to_narrow(uint32_t cp, uint32_t flags, const wchar_t* src, int n, char* dst, int cap) {
     int r = WideCharToMultiByte(cp, flags, src, n, dst, cap, nullptr, nullptr);
@@ -196,7 +196,7 @@ uint32_t make_counted(wchar_t* buffer, uint32_t text_bytes) {
  * Arguments: 8-bit source, 16-bit destination, byte count.
  * Result: 0, 87 for a refused address, or the fault code. */
 VZ_EXPORT uint32_t VZ_CALL STR_A2U(const char* src, wchar_t* dst, uint32_t count) {
-    if (bad(src) || bad(dst)) return VZ_E_PARAM;
+    if (vz::bad_block(src, count) || vz::bad_block(dst, count, 2)) return VZ_E_PARAM;
     return guarded([&] {
         for (uint32_t i = 0; i < count; ++i) dst[i] = wchar_t(uint8_t(src[i]));
         return 0u;
@@ -263,7 +263,7 @@ VZ_EXPORT uint32_t VZ_CALL STR_ASCZ2UNIC(const char* src, wchar_t* dst, uint32_t
  * Result: 0, 87 for a refused address or a size below 6, or the fault code.
  * The string to hand on is the buffer plus 4. */
 VZ_EXPORT uint32_t VZ_CALL STR_ASCBSTR(const char* src, void* buffer, uint32_t size, uint32_t code_page) {
-    if (bad(src) || bad(buffer) || size < 6) return VZ_E_PARAM;
+    if (bad(src) || vz::bad_block(buffer, size) || size < 6) return VZ_E_PARAM;
     return guarded([&] {
         uint8_t* b = static_cast<uint8_t*>(buffer);
         wchar_t* text = reinterpret_cast<wchar_t*>(b + 4);
@@ -370,7 +370,7 @@ VZ_EXPORT wchar_t* VZ_CALL STR_UNIZ2C(const wchar_t* src, wchar_t* dst) {
  *   with MEM_MFREE kind 0; 0 for a refused address, a text too long to count,
  *   an allocation failure or an unreadable text. */
 VZ_EXPORT wchar_t* VZ_CALL STR_UNI2C(const wchar_t* text, uint32_t bytes) {
-    if (bad(text) || bytes / 2 > 0xFFFE) return nullptr;
+    if (vz::bad_block(text, bytes) || bytes / 2 > 0xFFFE) return nullptr;
     wchar_t* block = static_cast<wchar_t*>(MEM_MALLOC(MEM_KIND_HEAP, 0, bytes + 4));
     if (!block) return nullptr;
     uint32_t r = guarded([&] {
@@ -390,7 +390,8 @@ VZ_EXPORT wchar_t* VZ_CALL STR_UNI2C(const wchar_t* text, uint32_t bytes) {
  * Result: 0; 87 for a refused address or a text longer than 65534 units; the
  *   fault code. */
 VZ_EXPORT uint32_t VZ_CALL STR_MAKEUNIC(wchar_t* buffer, uint32_t bytes) {
-    if (bad(buffer)) return VZ_E_PARAM;
+    // The counted string: the count unit, the text, the zero unit.
+    if (vz::bad_block(buffer, uint64_t(bytes / 2) + 2, 2)) return VZ_E_PARAM;
     return guarded([&] { return vz::make_counted(buffer, bytes); });
 }
 
@@ -420,9 +421,11 @@ VZ_EXPORT uint32_t VZ_CALL STR_CONCATUNIC(const uint32_t* block) {
  *   or when the platform comparison fails; the fault code. */
 VZ_EXPORT int32_t VZ_CALL STR_CMPUNICODE(const wchar_t* first, const wchar_t* second, int32_t first_len,
                                          int32_t second_len, uint32_t locale_word, uint32_t mode) {
-    if (bad(first) || bad(second)) return 0;
     if (first_len < 0) first_len = -1;
     if (second_len < 0) second_len = -1;
+    if (vz::bad_block(first, first_len < 0 ? 0 : uint32_t(first_len), 2) ||
+        vz::bad_block(second, second_len < 0 ? 0 : uint32_t(second_len), 2))
+        return 0;
     return int32_t(guarded([&] {
         if (mode)
             return vz::compare_result(CompareStringW(locale_word & 0xFFFF, NORM_IGNORECASE, first, first_len,

@@ -7,6 +7,10 @@
 
 namespace vz {
 
+// MultiByteToWideChar with flags, run again without them when the code page
+// refuses flags (UTF-8, GB 18030 and others). Result: as MultiByteToWideChar.
+int to_wide(uint32_t code_page, uint32_t flags, const char* src, int n, wchar_t* dst, int cap);
+
 // Converts n 16-bit units to 8-bit text with a code page and WideCharToMultiByte
 // flags, keeping as many whole characters as fit in cap bytes (a surrogate pair
 // is never split). No terminator is written. Result: the bytes written; 0 when

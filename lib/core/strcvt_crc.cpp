@@ -58,6 +58,6 @@ uint32_t crc16(const uint8_t* p, uint32_t n, uint32_t crc) {
  * Result: the 16-bit CRC (the initial value for a count of 0); -1 for a
  *   refused address; the fault code. */
 VZ_EXPORT uint32_t VZ_CALL STR_CALC_CRC16(const void* data, uint32_t count, uint32_t initial) {
-    if (vz::bad(data)) return 0xFFFFFFFFu;
+    if (vz::bad_block(data, count)) return 0xFFFFFFFFu;
     return vz::guarded([&] { return crc16(static_cast<const uint8_t*>(data), count, initial); });
 }

@@ -29,6 +29,9 @@ uint32_t format_bounded(uint32_t kind, const SYSTEMTIME& st, const char* picture
     Translation t;
     translate(picture, k.as, st, locale, code_page, info, &t);
     char text[kTextMax];
+    // The formatter writes without a bound of its own: a translation that
+    // could pass the buffer is not formatted at all.
+    if (t.longest >= sizeof text) return 0;
     uint32_t length = 0;
     if (CVT_FAO(text, &length, t.block) != 0 || length == 0 || length > sizeof text) return 0;
     return copy_cut(text, length - 1, out, capacity, code_page);

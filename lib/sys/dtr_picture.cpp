@@ -1,8 +1,9 @@
 // Translation of a date or time picture into a control string of the
 // formatter and its argument list. Each run of one repeated picture letter
 // becomes one directive and one argument (or nothing); other characters are
-// written as they stand. The control string and the argument list have fixed
-// room: the picture is cut at the first run or character that does not fit.
+// written as they stand. The control string, the argument list and the text
+// have fixed room: the picture is cut at the first run or character that does
+// not fit.
 #include "dtr_picture.h"
 
 #include <string.h>
@@ -43,11 +44,17 @@ const LCTYPE kMonthName[13] = {0,
                                LOCALE_SMONTHNAME12};
 const LCTYPE kMarker[2] = {LOCALE_S1159, LOCALE_S2359};
 
-// The formatter's directives this translation writes.
-const char kNumber[] = "!UB";    // no leading zeros
-const char kTwoDigits[] = "!2ZB";  // two digits, zero-filled
-const char kYear[] = "!4UW";     // four-digit year
-const char kText[] = "!AZ";      // a name
+// The formatter's directives this translation writes, each with the most
+// text it can write: "!UB" a byte (three digits), "!2ZB" and "!4UW" exactly
+// their width, "!AZ" a name.
+struct Directive {
+    const char* control;
+    size_t text;
+};
+constexpr Directive kNumber{"!UB", 3};       // no leading zeros
+constexpr Directive kTwoDigits{"!2ZB", 2};   // two digits, zero-filled
+constexpr Directive kYear{"!4UW", 4};        // four-digit year
+constexpr Directive kText{"!AZ", kNameMax - 1};  // a name
 // A "!" of the picture must not start a directive: it is written as a fill of
 // one character whose code is 33.
 const char kBang[] = "!1.33F";
@@ -62,35 +69,51 @@ public:
     bool full() const { return full_; }
 
     // One directive with a number.
-    void number(const char* directive, uint32_t value) {
-        if (!room(strlen(directive), 1)) return;
-        put(directive, strlen(directive));
+    void number(const Directive& d, uint32_t value) {
+        size_t chars = strlen(d.control);
+        if (!room(chars, 1, d.text)) return;
+        put(d.control, chars);
         t_->block[2 + t_->block[0]++] = value;
     }
 
     // One "!AZ" with a locale text; an item of 0 or a failed fetch gives an
     // empty text, which is still a field.
     void name(LCTYPE item) {
-        if (!room(sizeof kText - 1, 1)) return;
+        size_t chars = strlen(kText.control);
+        if (!room(chars, 1, kText.text)) return;
         char* slot = t_->names[t_->block[0]];
         if (!item || info_(locale_, item, slot, int(kNameMax)) <= 0) slot[0] = 0;
         slot[kNameMax - 1] = 0;
-        put(kText, sizeof kText - 1);
+        put(kText.control, chars);
         t_->block[2 + t_->block[0]++] = uint32_t(reinterpret_cast<uintptr_t>(slot));
     }
 
-    // Characters written as they stand (a double-byte pair is one piece).
+    // Characters written as they stand: a double-byte pair is one piece, cut
+    // or kept whole. Every "!" among them, a trail byte too, goes out as a
+    // fill, so that no byte of the picture reaches the formatter as a
+    // directive.
     void literal(const char* s, size_t n) {
-        if (n == 1 && s[0] == '!') {
-            if (room(sizeof kBang - 1, 0)) put(kBang, sizeof kBang - 1);
-            return;
+        size_t chars = 0;
+        for (size_t i = 0; i < n; ++i) chars += s[i] == '!' ? sizeof kBang - 1 : 1;
+        if (!room(chars, 0, n)) return;
+        for (size_t i = 0; i < n; ++i) {
+            if (s[i] == '!') put(kBang, sizeof kBang - 1);
+            else put(s + i, 1);
         }
-        if (room(n, 0)) put(s, n);
     }
 
+    // The most text the control string can make, terminator not counted.
+    size_t longest() const { return text_; }
+
 private:
-    bool room(size_t chars, uint32_t args) {
-        if (!full_ && length_ + chars <= kControlMax && t_->block[0] + args <= kArgsMax) return true;
+    // Room for a piece of chars control characters, args arguments and at
+    // most text bytes of formatted text.
+    bool room(size_t chars, uint32_t args, size_t text) {
+        if (!full_ && length_ + chars <= kControlMax && t_->block[0] + args <= kArgsMax &&
+            text_ + text <= kTextMax - 1) {
+            text_ += text;
+            return true;
+        }
         full_ = true;
         return false;
     }
@@ -103,6 +126,7 @@ private:
     LCID locale_;
     LocaleInfoFn info_;
     size_t length_ = 0;
+    size_t text_ = 0;
     bool full_ = false;
 };
 
@@ -195,6 +219,7 @@ void translate(const char* picture, Picture as, const SYSTEMTIME& st, LCID local
             p += 1;
         }
     }
+    out->longest = uint32_t(b.longest());
 }
 
 uint32_t copy_cut(const char* text, size_t length, char* out, size_t capacity, UINT code_page) {

@@ -53,6 +53,7 @@ struct Translation {
     uint32_t block[2 + kArgsMax];
     char control[kControlMax + 1];
     char names[kArgsMax][kNameMax];
+    uint32_t longest;  // the most text the formatter can write, terminator not counted
     uint32_t count() const { return block[0]; }
     uint32_t arg(size_t i) const { return block[2 + i]; }
 };
@@ -95,7 +96,8 @@ LCTYPE day_name_item(uint32_t day_of_week);
 uint32_t day_name(uint32_t day_of_week, LCID locale, char* out, uint32_t capacity);
 
 // Converts narrow text of a code page to UTF-16 (length -1: through its
-// terminator). Result: units written, 0 on failure.
+// terminator), without the flags when the code page refuses them. Result:
+// units written, 0 on failure.
 uint32_t widen(const char* text, int length, wchar_t* out, uint32_t capacity, UINT code_page, DWORD flags);
 
 // ---- fault frame ------------------------------------------------------------

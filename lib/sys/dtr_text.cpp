@@ -2,6 +2,7 @@
 // UTF-16.
 #include <vezare/dtr.h>
 
+#include "../core/strcvt.h"
 #include "dtr_picture.h"
 
 using vz::bad;
@@ -17,7 +18,7 @@ uint32_t day_name(uint32_t day_of_week, LCID locale, char* out, uint32_t capacit
 }
 
 uint32_t widen(const char* text, int length, wchar_t* out, uint32_t capacity, UINT code_page, DWORD flags) {
-    int n = MultiByteToWideChar(code_page, flags, text, length, out, int(capacity));
+    int n = vz::to_wide(code_page, flags, text, length, out, int(capacity));
     return n > 0 ? uint32_t(n) : 0;
 }
 

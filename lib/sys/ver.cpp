@@ -122,7 +122,11 @@ uint32_t version_info(HMODULE module, const char* name, const VS_FIXEDFILEINFO**
                       const wchar_t** const* strings) {
     Block root, file_info, table, entry;
     if (!load_root(module, name, root) || root.value_length == 0) return 0;
-    if (fixed) *fixed = reinterpret_cast<const VS_FIXEDFILEINFO*>(root.value);
+    // The fixed information is handed out only when all of it lies inside
+    // the root block.
+    if (fixed && root.value_length >= sizeof(VS_FIXEDFILEINFO) &&
+        size_t(root.end - root.value) >= sizeof(VS_FIXEDFILEINFO))
+        *fixed = reinterpret_cast<const VS_FIXEDFILEINFO*>(root.value);
     if (!find_child(root, L"StringFileInfo", file_info)) return 0;
     // Only the first string table (language and code page) is searched.
     if (!find_child(file_info, nullptr, table)) return 1;
@@ -131,9 +135,13 @@ uint32_t version_info(HMODULE module, const char* name, const VS_FIXEDFILEINFO**
     for (int i = 0; i < 5; ++i) {
         if (!strings[i] || !find_child(table, kNames[i], entry)) continue;
         // An empty value may have no room of its own: the key's terminator
-        // then serves as the empty text.
-        *strings[i] = entry.value < entry.end ? reinterpret_cast<const wchar_t*>(entry.value)
-                                              : reinterpret_cast<const wchar_t*>(entry.end) - 1;
+        // then serves as the empty text. A text is handed out only when its
+        // terminator lies inside its block.
+        const wchar_t* text = entry.value < entry.end ? reinterpret_cast<const wchar_t*>(entry.value)
+                                                      : reinterpret_cast<const wchar_t*>(entry.end) - 1;
+        const wchar_t* t = text;
+        while (reinterpret_cast<const uint8_t*>(t + 1) <= entry.end && *t) ++t;
+        if (reinterpret_cast<const uint8_t*>(t + 1) <= entry.end) *strings[i] = text;
     }
     return 1;
 }
@@ -188,8 +196,9 @@ VZ_EXPORT uint32_t VZ_CALL LIB_GETOSVERSION(void) {
  * Arguments: module (0: the program), resource name or id, then addresses
  *   that receive the fixed file information and the texts ProductName,
  *   FileDescription, LegalCopyright, CompanyName and Comments of the first
- *   string table. Each address may be 0; a text that is absent leaves its
- *   address unchanged. What is handed out points into the loaded resource:
+ *   string table. Each address may be 0; a text that is absent, or that
+ *   does not end inside its block, leaves its address unchanged, and so does
+ *   fixed information whose 52 bytes do not lie inside the root block. What is handed out points into the loaded resource:
  *   read-only, valid while the module is loaded; nothing is to be freed.
  * Result: 1 when the string block was found, else 0 (also for a refused
  *   address); the fault code after a fault. */

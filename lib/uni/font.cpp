@@ -278,12 +278,19 @@ uint32_t count_font(const UNI_FONT& font, uint32_t* counters, uint32_t* total) {
     case 12: {
         Format12 f(font.map);
         if (!f.groups()) return VZ_E_PARAM;
+        // Groups come sorted by their first code point; a code point that an
+        // earlier group already covered is not counted again. So the total
+        // stays at most 0x110000 and no counter passes its block's size,
+        // whatever a map of overlapping groups holds.
+        uint32_t next = 0;  // the first code point no group so far covered
         for (uint32_t i = 0; i < f.groups(); ++i) {
             uint32_t a = f.group(i)[0], b = f.group(i)[1];
             if (b > 0x10FFFF) b = 0x10FFFF;  // beyond the last code point
+            if (a < next) a = next;
             if (a > b) continue;
             sum += b - a + 1;
             spread(a, b, counters);
+            next = b + 1;
         }
         break;
     }

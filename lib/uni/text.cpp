@@ -99,7 +99,7 @@ using namespace vz::uni;
  *   the text holds no code point, the vector then untouched. Unpaired
  *   surrogates are skipped. Nothing is allocated. */
 VZ_EXPORT uint32_t VZ_CALL UNI_TEXTCPCOUNT(const wchar_t* text, uint32_t units, uint32_t* counters) {
-    if (vz::any_bad(text, counters) || !units) return VZ_E_PARAM;
+    if (vz::bad_block(text, units, 2) || vz::bad(counters) || !units) return VZ_E_PARAM;
     return vz::guarded([&] { return count_text(text, units, counters); });
 }
 
@@ -110,7 +110,7 @@ VZ_EXPORT uint32_t VZ_CALL UNI_TEXTCPCOUNT(const wchar_t* text, uint32_t units, 
  *   becomes one value; unpaired surrogates are dropped and the unit after an
  *   unpaired high surrogate is converted on its own. U+0000 is converted. */
 VZ_EXPORT uint32_t VZ_CALL UNI_UTF16TOUTF32(const wchar_t* src, uint32_t* dst, uint32_t units) {
-    if (vz::any_bad(src, dst)) return 0;
+    if (vz::bad_block(src, units, 2) || vz::bad_block(dst, units, 4)) return 0;
     return vz::guarded([&] { return utf16_to_utf32(src, dst, units); });
 }
 
@@ -121,6 +121,6 @@ VZ_EXPORT uint32_t VZ_CALL UNI_UTF16TOUTF32(const wchar_t* src, uint32_t* dst, u
  *   (surrogate values included) give one unit, values up to 0x10FFFF a
  *   surrogate pair, larger values U+FFFD. */
 VZ_EXPORT uint32_t VZ_CALL UNI_UTF32TOUTF16(const uint32_t* src, wchar_t* dst, uint32_t count) {
-    if (vz::any_bad(src, dst)) return 0;
+    if (vz::bad_block(src, count, 4) || vz::bad_block(dst, uint64_t(count) * 2, 2)) return 0;
     return vz::guarded([&] { return utf32_to_utf16(src, dst, count); });
 }

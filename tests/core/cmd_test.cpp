@@ -44,7 +44,13 @@ TEST(CmdSwitches, RecordStreamByteForByte) {
         {"p /N=abc", Prog("p") + Num("N", 0) + Arg("abc") + End},
         {"p /N=12abc d", Prog("p") + Num("N", 12) + Arg("abc") + Arg("d") + End},
         {"p /N=4294967297", Prog("p") + Num("N", 1) + End},         // wraps
-        {"p /N=-x", Prog("p") + Num("N", 0) + Sw("x") + End},        // "-" without a digit is not read
+        // A value without a digit is 0 and a plain argument, "-" and all.
+        {"p /N=-x", Prog("p") + Num("N", 0) + Arg("-x") + End},
+        {"p /N=-abc", Prog("p") + Num("N", 0) + Arg("-abc") + End},
+        {"p /N=-", Prog("p") + Num("N", 0) + Arg("-") + End},
+        {"p /N=- /S", Prog("p") + Num("N", 0) + Arg("-") + Sw("S") + End},
+        {"p /N=-/S", Prog("p") + Num("N", 0) + Arg("-/S") + End},
+        {"p /N=-'a b'", Prog("p") + Num("N", 0) + Arg("-'a") + Arg("b'") + End},
         {"p /N=   ", Prog("p") + Sw("N") + End},                    // "=" and only spaces
         {"p /=3 / x", Prog("p") + Num("", 3) + Sw("") + Arg("x") + End},  // empty names
         {"p /S=\"a b\" /T='it\"s'", Prog("p") + Str("S", "a b") + Str("T", "it\"s") + End},

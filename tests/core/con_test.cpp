@@ -94,6 +94,9 @@ TEST(ConRedirected, OutputErrorsAndRefusedText) {
     EXPECT_EQ(CON_PRINTZ(f.handle(), reinterpret_cast<const char*>(100), 0), VZ_E_PARAM);
     EXPECT_EQ(CON_PRINTW(f.handle(), reinterpret_cast<const wchar_t*>(100), 1, 0), VZ_E_PARAM);
     EXPECT_EQ(CON_PRINTZW(f.handle(), reinterpret_cast<const wchar_t*>(100), 0), VZ_E_PARAM);
+    // Counts whose end passes the top of the address space.
+    EXPECT_EQ(CON_PRINT(f.handle(), "x", 0xFFFFFFF0u, 0), VZ_E_PARAM);
+    EXPECT_EQ(CON_PRINTW(f.handle(), L"x", 0x80000000u, 0), VZ_E_PARAM);
     EXPECT_EQ(CON_PRINTZ(f.handle(), static_cast<const char*>(vztest::unreadable_address()), 0), VZ_E_FAULT);
     EXPECT_EQ(CON_PRINTZW(f.handle(), static_cast<const wchar_t*>(vztest::unreadable_address()), 0), VZ_E_FAULT);
     EXPECT_EQ(CON_PRINTW(f.handle(), static_cast<const wchar_t*>(vztest::unreadable_address()), 4, 1), VZ_E_FAULT);

@@ -103,6 +103,13 @@ TEST(CvtParse, RefusedAndUnreadableAddresses) {
     EXPECT_EQ(CVT_ASCD32(gone, 5), kFault);
     pos = gone;
     EXPECT_EQ(CVT_ASCDEC(&pos, &count), kFault);
+    // Counts whose end passes the top of the address space.
+    char digits[] = "12";
+    char hex[8];
+    EXPECT_EQ(CVT_ASCD32(digits, 0xFFFFFFF0u), 0u);
+    EXPECT_EQ(CVT_UNID32(L"12", 0x80000000u), 0u);
+    EXPECT_EQ(CVT_CNVHEX(digits, 0x80000000u, hex), VZ_E_PARAM);
+    EXPECT_EQ(CVT_CNVHEXW(digits, 0x40000000u, reinterpret_cast<wchar_t*>(hex)), VZ_E_PARAM);
 }
 
 // ---- position writers ----------------------------------------------------

@@ -209,8 +209,12 @@ const std::vector<Case>& shared_cases() {
         {"!%Mignored%3Mboth%1Xany%4Nno4%F", {3}, "bothanyno4", 0},
         {"!%Mignored%3Mboth%1Xany%4Nno4%F", {1}, "anyno4", 0},
         {"!%Mignored%3Mboth%1Xany%4Nno4%F", {4}, "", 0},
-        {"!%M%FF00Mhigh%F", {0xFF00}, "high", 0},
-        {"!%M%1Xa%F1 item", {1}, "a1 item", 0},   // "%F" ends right after the F
+        {"!%M%0FF00Mhigh%F", {0xFF00}, "high", 0},  // a mask starting with F takes a leading 0
+        // "%F" ends the construct right after the F, whatever follows it.
+        {"!%M%1Xa%F1 item", {1}, "a1 item", 0},
+        {"!%M%1Xodd%FMore", {3}, "oddMore", 0},
+        {"!%M%1Xodd%FXmas", {1}, "oddXmas", 0},
+        {"!%M%1Nodd%FF00Mhigh", {1}, "F00Mhigh", 0},
         {"!%M%1Xa!%%2Qb", {1}, "a%Qb", 0},        // another letter ends the construct
         {"!@%M%1Xodd%F", {addr(&kU32)}, "odd", 0},
         // Errors: what was written before stays, unterminated.

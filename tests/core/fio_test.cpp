@@ -176,21 +176,55 @@ TEST(FioLines, ByteOrderMark) {
 }
 
 TEST(FioLines, RefusedAndUnreadableAddresses) {
+    // Each refused or unreadable cursor gives no line and ends the walk:
+    // remaining becomes 0, so that a loop that stops at 0 stops.
     char text[] = "a\r\n";
     char* cursor = text;
-    uint32_t remaining = 3;
-    EXPECT_EQ(FIO_FILEREAD(reinterpret_cast<char**>(100), &remaining, 0), 0u);
-    EXPECT_EQ(FIO_FILEREAD(&cursor, reinterpret_cast<uint32_t*>(100), 0), 0u);
     char* low = reinterpret_cast<char*>(200);
-    EXPECT_EQ(FIO_FILEREAD(&low, &remaining, 0), 0u);
     char* gone = static_cast<char*>(vztest::unreadable_address());
-    EXPECT_EQ(FIO_FILEREAD(&gone, &remaining, 0), VZ_E_FAULT);
+    char* top = reinterpret_cast<char*>(0xFFFFFF00u);
+    wchar_t* wtext = reinterpret_cast<wchar_t*>(text);
+    wchar_t* wlow = reinterpret_cast<wchar_t*>(200);
     wchar_t* wgone = static_cast<wchar_t*>(vztest::unreadable_address());
-    EXPECT_EQ(FIO_FILEREADW(&wgone, &remaining, 0), VZ_E_FAULT);
+    static const uint32_t kLeft = 3;
+    struct {
+        const char* name;
+        char** cursor;      // 8-bit walk, or
+        wchar_t** wcursor;  // 16-bit walk
+        uint32_t remaining;
+        uint32_t result;
+    } cases[] = {
+        {"refused cursor address", reinterpret_cast<char**>(100), nullptr, kLeft, 0},
+        {"refused cursor", &low, nullptr, kLeft, 0},
+        {"unreadable cursor", &gone, nullptr, kLeft, VZ_E_FAULT},
+        {"count past the top of memory", &cursor, nullptr, 0xFFFFFFF0u, 0},
+        {"cursor near the top", &top, nullptr, 0x200, 0},
+        {"W refused cursor address", nullptr, reinterpret_cast<wchar_t**>(100), kLeft, 0},
+        {"W refused cursor", nullptr, &wlow, kLeft, 0},
+        {"W unreadable cursor", nullptr, &wgone, kLeft, VZ_E_FAULT},
+        {"W count past the top of memory", nullptr, &wtext, 0x7FFFFFF8u, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t line : {0u, 1u}) {
+            uint32_t remaining = c.remaining;
+            uint32_t r = c.cursor ? FIO_FILEREAD(c.cursor, &remaining, line)
+                                  : FIO_FILEREADW(c.wcursor, &remaining, line);
+            EXPECT_EQ(r, c.result);
+            EXPECT_EQ(remaining, 0u);
+        }
+    }
+    // A refused or unreadable remaining is not written.
+    uint32_t* unwritable = static_cast<uint32_t*>(vztest::unreadable_address());
+    EXPECT_EQ(FIO_FILEREAD(&cursor, reinterpret_cast<uint32_t*>(100), 0), 0u);
+    EXPECT_EQ(FIO_FILEREAD(&gone, unwritable, 0), VZ_E_FAULT);
+    EXPECT_EQ(FIO_FILEREADW(&wgone, unwritable, 0), VZ_E_FAULT);
+    EXPECT_STREQ(text, "a\r\n");
+
+    uint32_t remaining = kLeft;
     void* vgone = vztest::unreadable_address();
     EXPECT_EQ(FIO_FILEUNICODE(&vgone, &remaining), VZ_E_FAULT);
     EXPECT_EQ(FIO_FILEUNICODE(reinterpret_cast<void**>(100), &remaining), VZ_E_PARAM);
-    EXPECT_STREQ(text, "a\r\n");
 }
 
 // ---- whole files -------------------------------------------------------------
@@ -344,6 +378,7 @@ TEST_F(Fio, HandleOperationsReadWriteSeekAndTruncate) {
     ASSERT_FALSE(FIO_FAILED(h));
     EXPECT_EQ(FIO_FWRITE("x", 1, h), uint32_t(ERROR_ACCESS_DENIED));
     EXPECT_EQ(FIO_FREAD(buf, 2, h), 2);
+    EXPECT_EQ(FIO_FREAD(buf, 0xFFFFFFF0u, h), -int32_t(VZ_E_PARAM));  // past the top of memory
     EXPECT_EQ(FIO_FCLOSE(h), 0u);
     EXPECT_EQ(FIO_FCLOSE(h), uint32_t(ERROR_INVALID_HANDLE));
     EXPECT_EQ(FIO_FLOF(h), 0xFFFFFFFFu);
@@ -379,8 +414,35 @@ TEST_F(Fio, OpenAndCreateReturnNegatedErrors) {
         EXPECT_EQ(FIO_ERROR(h), c.error);
     }
     EXPECT_EQ(FIO_FOPEN(reinterpret_cast<const char*>(100), FIO_READ), reinterpret_cast<HANDLE>(-87));
-    EXPECT_EQ(FIO_FCREATE(static_cast<const char*>(vztest::unreadable_address()), FIO_WRITE),
-              reinterpret_cast<HANDLE>(-intptr_t(VZ_E_FAULT)));
+}
+
+// An unreadable name is a fault: its code comes back as it stands, negative
+// as a handle, and every caller of the open reports it as a failure.
+TEST_F(Fio, UnreadableNamesFailWithTheFaultCode) {
+    const char* gone = static_cast<const char*>(vztest::unreadable_address());
+    const HANDLE fault = reinterpret_cast<HANDLE>(uintptr_t(VZ_E_FAULT));
+    for (HANDLE h : {FIO_FOPEN(gone, FIO_READ), FIO_FCREATE(gone, FIO_WRITE)}) {
+        EXPECT_EQ(h, fault);
+        EXPECT_TRUE(FIO_FAILED(h));
+        EXPECT_EQ(FIO_ERROR(h), VZ_E_FAULT);
+    }
+    // Negated Win32 errors still read back as themselves.
+    EXPECT_EQ(FIO_ERROR(reinterpret_cast<HANDLE>(-87)), 87u);
+    EXPECT_EQ(FIO_ERROR(reinterpret_cast<HANDLE>(-intptr_t(0xFFFF))), 0xFFFFu);
+
+    void* buffer = reinterpret_cast<void*>(0x12345678);
+    uint32_t size = 0;
+    EXPECT_EQ(FIO_FILELOAD(gone, &buffer, &size), VZ_E_FAULT);
+    EXPECT_EQ(buffer, nullptr);
+
+    HANDLE file = reinterpret_cast<HANDLE>(0x5555), mapping = nullptr;
+    void* view = nullptr;
+    size = 0;
+    EXPECT_EQ(FIO_FILEMAP(FILEMAP_OPEN, gone, &file, &mapping, &view, &size, nullptr), VZ_E_FAULT);
+    EXPECT_EQ(file, reinterpret_cast<HANDLE>(0x5555)) << "a fault code stored as the file handle";
+    EXPECT_EQ(FIO_FILEMAP(FILEMAP_OPEN | FILEMAP_MAP, gone, &file, &mapping, &view, &size, nullptr), VZ_E_FAULT);
+    EXPECT_EQ(file, reinterpret_cast<HANDLE>(0x5555));
+    EXPECT_EQ(view, nullptr);
 }
 
 TEST_F(Fio, ReadOnlyFileCanBeReadButNotWritten) {

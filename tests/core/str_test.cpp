@@ -233,6 +233,63 @@ TEST(Str, Searching) {
     EXPECT_EQ(STR_OUTSTR(0, kLow, 'a', 3), -1);
 }
 
+// A count or width whose end passes the top of the address space would make
+// the work write before its block (or stop early): every operation that takes
+// one refuses it, in both widths, and touches nothing.
+TEST(Str, CountsPastTheTopOfMemoryAreRefused) {
+    const uint32_t kHuge = 0xFFFFFFF0u, kHugeW = 0x80000000u;
+    char area[96];
+    memset(area, '#', sizeof area);
+    char* dst = area + 48;
+    wchar_t* wdst = reinterpret_cast<wchar_t*>(area + 48);
+    const char src[] = "ab  ";
+    const wchar_t wsrc[] = L"ab  ";
+    const void* from = src;
+    void* to = dst;
+    void* cursor = dst;
+    uint32_t limit = kHuge;
+    static const uint32_t kRefused = 0xBAD;  // the results below are mapped to this
+    auto p = [](const void* r) { return r ? uint32_t(uintptr_t(r)) : kRefused; };
+    auto n = [](uint32_t r, uint32_t refusal) { return r == refusal ? kRefused : r; };
+    struct {
+        const char* name;
+        uint32_t result;
+    } cases[] = {
+        {"STR_FILL", p(STR_FILL(dst, 'x', kHuge))},
+        {"STR_FILLW", p(STR_FILLW(wdst, 'x', kHugeW))},
+        {"STR_MEMCOPY", p(STR_MEMCOPY(src, dst, kHuge))},
+        {"STR_FASTCOPY", n(STR_FASTCOPY(&from, &to, kHuge), VZ_E_PARAM)},
+        {"STR_ADDBUFFER", n(STR_ADDBUFFER(&cursor, src, kHuge), VZ_E_PARAM)},
+        {"STR_MOVEDATA destination", n(STR_MOVEDATA(src, 3, dst, kHuge, ' '), VZ_E_PARAM)},
+        {"STR_MOVEDATA source", n(STR_MOVEDATA(src, kHuge, dst, 3, ' '), VZ_E_PARAM)},
+        {"STR_SWAP", n(STR_SWAP(dst, area, kHuge), VZ_E_PARAM)},
+        {"STR_CMPMEM", n(STR_CMPMEM(dst, area, kHuge), VZ_E_PARAM)},
+        {"STR_RSET", n(STR_RSET(src, dst, kHuge), VZ_E_PARAM)},
+        {"STR_RSET widest", n(STR_RSET(src, dst, 0xFFFFFFFFu), VZ_E_PARAM)},
+        {"STR_RSETW", n(STR_RSETW(wsrc, wdst, kHugeW), VZ_E_PARAM)},
+        {"STR_RTRIM", n(STR_RTRIM(src, dst, kHuge), 0)},
+        {"STR_RTRIMW", n(STR_RTRIMW(wsrc, wdst, kHugeW), 0)},
+        {"STR_STRCPY", n(STR_STRCPY(dst, src, uintptr_t(&limit), nullptr), VZ_E_PARAM)},
+        {"STR_BINSTR", n(STR_BINSTR(dst, 0xFFFFFFFFu, '#'), 0)},
+        {"STR_BINSTRW", n(STR_BINSTRW(wdst, kHugeW, L'#'), 0)},
+        {"STR_OUTSTR", n(uint32_t(STR_OUTSTR(0, dst, '#', 0xFFFFFFFFu)), 0xFFFFFFFFu)},
+        {"STR_OUTSTRW", n(uint32_t(STR_OUTSTRW(0, wdst, L'#', kHugeW)), 0xFFFFFFFFu)},
+        {"STR_A2U", n(STR_A2U(src, wdst, kHugeW), VZ_E_PARAM)},
+        {"STR_ASCBSTR", n(STR_ASCBSTR(src, dst, kHuge, 0), VZ_E_PARAM)},
+        {"STR_CALC_CRC16", n(STR_CALC_CRC16(dst, kHuge, 0), 0xFFFFFFFFu)},
+        {"STR_CMPUNICODE", n(uint32_t(STR_CMPUNICODE(wdst, wsrc, 0x7FFFFFFF, -1, 0x0409, 1)), 0)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.result, kRefused) << c.name;
+    for (size_t i = 0; i < sizeof area; ++i) ASSERT_EQ(area[i], '#') << "byte " << i << " was written";
+    EXPECT_EQ(from, static_cast<const void*>(src));
+    EXPECT_EQ(to, static_cast<void*>(dst));
+    EXPECT_EQ(cursor, static_cast<void*>(dst));
+    EXPECT_EQ(limit, kHuge);
+    // Counts that fit still work at the same addresses.
+    EXPECT_EQ(STR_BINSTR(dst, 0, 'x'), 0u);
+    EXPECT_EQ(STR_FILL(dst, 'x', 0), static_cast<void*>(dst));
+}
+
 TEST(Str, RemoveRsetRtrim) {
     char buf[16];
     EXPECT_EQ(STR_REMOVE_CHAR("a,b,,c", buf, ','), 3u);

@@ -68,6 +68,7 @@ void check(const Case& c, vz::dtr::LocaleInfoFn info = fake_info) {
     vz::dtr::translate(c.picture, c.as, c.st, 0x0409, c.code_page, info, &t);
     EXPECT_EQ(std::string(t.control), c.control);
     EXPECT_LE(strlen(t.control), vz::dtr::kControlMax);
+    EXPECT_LT(t.longest, vz::dtr::kTextMax);
     EXPECT_EQ(reinterpret_cast<const char*>(uintptr_t(t.block[1])), t.control);
     ASSERT_EQ(t.count(), c.args.size());
     for (size_t i = 0; i < c.args.size(); ++i) {
@@ -144,6 +145,12 @@ TEST(DtrPicture, DoubleByteCharactersStayText) {
         // A lead byte at the end of the picture goes alone; the walk stops at
         // the terminator.
         {"d\x88", Picture::date, kTuesday, "!UB\x88", {5u}, 932},
+        // A trail byte "!" is written as a "!", never read as a directive.
+        {"\x81!40T|", Picture::date, kTuesday, "\x81!1.33F40T|", {}, 932},
+        {"\x81!600T", Picture::date, kTuesday, "\x81!1.33F600T", {}, 932},
+        {"\x81!D5", Picture::date, kTuesday, "\x81!1.33FD5", {}, 932},
+        // A pair whose escaped form does not fit is left out whole.
+        {"\x81!\x81!\x81!\x81!\x81!", Picture::date, kTuesday, "\x81!1.33F\x81!1.33F\x81!1.33F\x81!1.33F", {}, 932},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

@@ -1,6 +1,7 @@
 // Locale texts of the date family: day names, and the texts made through the
 // formatter, checked against the platform's own date and time formatting.
 #include <gtest/gtest.h>
+#include <vezare/cvt.h>
 #include <vezare/dtr.h>
 
 #include <stdio.h>
@@ -376,6 +377,146 @@ TEST_F(DtrUserLocale, Now) {
         return;
     }
     FAIL() << "the clock never held still";
+}
+
+// A picture is text the caller chose: whatever bytes it holds, every date
+// entry point that takes one writes a bounded text and the process lives on.
+// ctest runs this under a Japanese user locale too, where "\x81" leads a
+// double-byte pair.
+TEST_F(DtrUserLocale, PicturesCannotWriteDirectives) {
+    static const struct {
+        const char* picture;
+        bool whole;  // the text is the picture itself; otherwise a cut prefix of it
+    } pictures[] = {
+        {"\x81!40T|", true},
+        {"\x81!600T", true},
+        {"\x81!D5|\x81!\\", true},
+        {"\x81!\x81!\x81!\x81!\x81!\x81!\x81!\x81!\x81!600T", false},
+    };
+    const uint32_t locales[] = {LOCALE_USER_DEFAULT, kJapanese};
+    SYSTEMTIME st = kTuesday;
+    uint32_t packed = (2024 - 1980) << 25 | 3 << 21 | 5 << 16 | 13 << 11 | 5 << 5 | 4;
+    for (const auto& p : pictures) {
+        const std::string picture = p.picture;
+        SCOPED_TRACE(testing::Message() << "picture " << picture);
+        // The text: the picture's own bytes (or the first of them).
+        auto check_text = [&](const std::string& text) {
+            if (p.whole) EXPECT_EQ(text, picture);
+            else EXPECT_EQ(picture.compare(0, text.size(), text), 0) << text;
+        };
+        // A narrow text: through its terminator, nothing past it.
+        auto check = [&](const char* out, uint32_t n, size_t room) {
+            ASSERT_GT(n, 0u);
+            ASSERT_LE(n, DTR_TEXT_MAX);
+            EXPECT_EQ(out[n - 1], 0);
+            check_text(std::string(out, n - 1));
+            for (size_t i = n; i < room; ++i) ASSERT_EQ(out[i], '#') << i;
+        };
+        for (uint32_t kind : {DTR_PIC_DATE, DTR_PIC_TIMEPIC}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind);
+            char out[DTR_TEXT_MAX + 64];
+            memset(out, '#', sizeof out);
+            check(out, DTR_FMT_SYSTEMTIME(kind, &st, out, p.picture), sizeof out);
+            for (uint32_t locale : locales) {
+                memset(out, '#', sizeof out);
+                check(out, DTR_FMT_SYSTEMTIMEEX(kind, &st, out, p.picture, locale), sizeof out);
+                // UTF-16: at most twice the 32 narrow bytes.
+                wchar_t wide[80];
+                wmemset(wide, L'#', 80);
+                uint32_t wn = DTR_FMT_SYSTEMTIMEEXW(kind, &st, wide, p.picture, word(locale, 932));
+                ASSERT_GT(wn, 0u);
+                ASSERT_LE(wn, 64u);
+                EXPECT_EQ(wide[wn - 1], 0);
+                for (size_t i = wn; i < 80; ++i) ASSERT_EQ(wide[i], L'#') << i;
+            }
+            // The formatter's directives with a picture: "!D5" reads it as a
+            // date, "!D6" as a time; 8-bit and 16-bit output.
+            const char* control = kind == DTR_PIC_DATE ? "[!D5]" : "[!D6]";
+            uint32_t block[] = {2, uint32_t(uintptr_t(control)), packed, uint32_t(uintptr_t(p.picture))};
+            memset(out, '#', sizeof out);
+            uint32_t length = 0;
+            ASSERT_EQ(CVT_FAO(out, &length, block), 0u);
+            ASSERT_GE(length, 3u);
+            ASSERT_LE(length, DTR_TEXT_MAX + 2);
+            EXPECT_EQ(out[0], '[');
+            EXPECT_EQ(out[length - 2], ']');
+            EXPECT_EQ(out[length - 1], 0);
+            EXPECT_EQ(out[length], '#');
+            check_text(std::string(out + 1, length - 3));
+            wchar_t counted[] = {6, L'[', L'!', L'D', wchar_t(control[3]), L']'};
+            uint32_t wblock[] = {2, uint32_t(uintptr_t(counted)), packed, uint32_t(uintptr_t(p.picture))};
+            wchar_t wide[DTR_TEXT_MAX + 64];
+            wmemset(wide, L'#', DTR_TEXT_MAX + 64);
+            uint32_t bytes = 0;
+            ASSERT_EQ(CVT_FUO(wide, &bytes, wblock), 0u);
+            ASSERT_GE(bytes, 4u);
+            ASSERT_LE(bytes / 2, DTR_TEXT_MAX + 1);
+            EXPECT_EQ(wide[bytes / 2 - 1], L']');
+            EXPECT_EQ(wide[bytes / 2], L'#');
+            std::string narrow;
+            for (uint32_t i = 1; i + 1 < bytes / 2; ++i) narrow += char(wide[i]);
+            EXPECT_EQ(narrow, std::string(out + 1, length - 3));
+        }
+    }
+}
+
+// Code pages that refuse the composition flags (UTF-8, GB 18030; the ANSI
+// code page of a UTF-8 system is the first) convert without them.
+TEST(DtrText, WideFormsInCodePagesWithoutFlags) {
+    SYSTEMTIME st = kTuesday;
+    uint32_t packed = (2024 - 1980) << 25 | 3 << 21 | 5 << 16 | 13 << 11 | 5 << 5 | 4;
+    for (uint32_t code_page : {65001u, 54936u}) {
+        SCOPED_TRACE(code_page);
+        if (!IsValidCodePage(code_page)) {
+            // Wine has no GB 18030 tables: skipped there, run on Windows.
+            std::cout << "code page " << code_page << " is not installed here; not tested\n";
+            continue;
+        }
+        const uint32_t w = word(kEnglish, code_page), latin = word(kEnglish, 1252);
+        wchar_t got[80], want[80];
+        static const struct {
+            const char* name;
+            uint32_t (*call)(const SYSTEMTIME&, uint32_t, uint32_t, wchar_t*);
+        } calls[] = {
+            {"DTR_FMT_SYSTEMTIMEEXW",
+             [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMT_SYSTEMTIMEEXW(DTR_PIC_DATE, &st, out, "dddd d MMMM yyyy", w);
+             }},
+            {"DTR_FMTDATEEXW", [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMTDATEEXW(&st, out, w);
+             }},
+            {"DTR_FMTTIMEEXW", [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMTTIMEEXW(&st, out, w);
+             }},
+            {"DTR_FMT_DAYEXW", [](const SYSTEMTIME& st, uint32_t, uint32_t w, wchar_t* out) {
+                 return DTR_FMT_DAYEXW(&st, out, 80, w);
+             }},
+            {"DTR_FMT_DOSDTEXW", [](const SYSTEMTIME&, uint32_t dt, uint32_t w, wchar_t* out) {
+                 return DTR_FMT_DOSDTEXW(dt, out, w);
+             }},
+        };
+        for (const auto& c : calls) {
+            SCOPED_TRACE(c.name);
+            wmemset(got, L'#', 80);
+            uint32_t expected = c.call(st, packed, latin, want);
+            ASSERT_GT(expected, 0u);
+            EXPECT_EQ(c.call(st, packed, w, got), expected);
+            EXPECT_EQ(std::wstring(got), std::wstring(want));
+        }
+        // The clock of now: the same eight characters as its narrow text.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            char narrow[16];
+            uint32_t n = DTR_TIMEHMS(narrow);
+            uint32_t wn = DTR_TIMEHMSEXW(got, w);
+            char again[16];
+            DTR_TIMEHMS(again);
+            if (strcmp(narrow, again) != 0) continue;
+            ASSERT_EQ(n, 9u);
+            EXPECT_EQ(wn, 9u);
+            EXPECT_EQ(std::wstring(got), std::wstring(narrow, narrow + 8));
+            break;
+        }
+    }
 }
 
 TEST(DtrText, OtherLocalesByTheirLocaleWord) {

@@ -238,6 +238,22 @@ std::string fixture_resource() {
                   block(L"VarFileInfo", "", 0, 1, {block(L"Translation", translation, sizeof pairs, 0)})});
 }
 
+// Version blocks whose values do not end inside their blocks.
+std::vector<std::pair<const char*, std::string>> bounds_resources() {
+    std::string fixed = fixed_info(0x00030001, 0x00040001);
+    // The root claims a whole fixed record but holds only its first 20 bytes.
+    std::string short_fixed = block(L"VS_VERSION_INFO", fixed.substr(0, 20), sizeof(VS_FIXEDFILEINFO), 0);
+    // A text whose block ends before its terminator; the block after it starts
+    // with letters, so that a reader that runs on finds no zero soon.
+    std::string open_text = block(L"ProductName", std::string(reinterpret_cast<const char*>(L"Open"), 8), 4, 1);
+    std::string after = text_value(L"Comments", L"XXXXXXXXXXXXXXXX");
+    std::string unterminated =
+        block(L"VS_VERSION_INFO", fixed, sizeof(VS_FIXEDFILEINFO), 0,
+              {block(L"StringFileInfo", "", 0, 1,
+                     {block(L"040904B0", "", 0, 1, {open_text, text_value(L"CompanyName", L"Closed"), after})})});
+    return {{"SHORTFIXED", short_fixed}, {"UNTERMINATED", unterminated}};
+}
+
 // A copy of the library with extra version resources, loaded as data.
 class VerFixture : public testing::Test {
   protected:
@@ -254,6 +270,10 @@ class VerFixture : public testing::Test {
         damaged[sfi + 1] = char(0x7F);
         ASSERT_TRUE(UpdateResourceA(u, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1), 0x0409, good.data(), DWORD(good.size())));
         ASSERT_TRUE(UpdateResourceA(u, MAKEINTRESOURCEA(16), "DAMAGED", 0x0409, damaged.data(), DWORD(damaged.size())));
+        for (auto& r : bounds_resources()) {
+            ASSERT_TRUE(UpdateResourceA(u, MAKEINTRESOURCEA(16), r.first, 0x0409, r.second.data(),
+                                        DWORD(r.second.size())));
+        }
         ASSERT_TRUE(EndUpdateResourceA(u, FALSE));
         module_ = LoadLibraryExA(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(module_, nullptr);
@@ -283,6 +303,29 @@ TEST_F(VerFixture, BlockWithoutCommentsLeavesThatOutUnchanged) {
     EXPECT_EQ(LIB_GETVERSION_INFO(module_, MAKEINTRESOURCEA(1), nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr),
               1u);
+}
+
+TEST_F(VerFixture, ValuesThatPassTheirBlockAreNotHandedOut) {
+    static const struct {
+        const char* name;
+        uint32_t found;
+        bool fixed;
+        const wchar_t* product;  // nullptr: left unset
+        const wchar_t* company;
+    } cases[] = {
+        {"SHORTFIXED", 0, false, nullptr, nullptr},
+        {"UNTERMINATED", 1, true, nullptr, L"Closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Info i = read_info(module_, c.name);
+        EXPECT_EQ(i.found, c.found);
+        EXPECT_EQ(i.fixed != nullptr, c.fixed);
+        if (c.product) EXPECT_EQ(std::wstring(i.text[0]), c.product);
+        else EXPECT_EQ(i.text[0], kUnset);
+        if (c.company) EXPECT_EQ(std::wstring(i.text[3]), c.company);
+        else EXPECT_EQ(i.text[3], kUnset);
+    }
 }
 
 TEST_F(VerFixture, TranslationPairsOfTheBlockWithIdOne) {

@@ -265,6 +265,8 @@ TEST(UniFontCount, SpreadsRangesOverTheBlocks) {
          0x250 + 0x100 + 16,
          {{0, 32}, {1, 96}, {2, 32}, {3, 96}, {4, 128}, {5, 208}, {187, 14}}},
         {"BytesCountNoBlock", bytes0(), 256, {}},
+        // Each code point counts once, however many groups claim it.
+        {"OverlappingGroupsCountOnce", format12({{0x41, 0x5A, 1}, {0x50, 0x60, 1}, {0x41, 0x7F, 1}}), 0x3F, {{1, 0x3F}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +282,24 @@ TEST(UniFontCount, SpreadsRangesOverTheBlocks) {
         EXPECT_EQ(std::vector<uint32_t>(v, v + UNI_COUNTERS), want);
         EXPECT_EQ(MEM_MFREE(0, v), 0u);
     }
+}
+
+// A hostile map of 4000 full-range groups (48 KB) once made the totals wrap
+// past 2^32; it counts what one such group counts.
+TEST(UniFontCount, RepeatedFullRangeGroupsCannotWrapTheCounts) {
+    std::vector<uint32_t> counts[2];
+    uint32_t totals[2];
+    for (int repeat : {0, 1}) {
+        Loaded m(format12(std::vector<Group>(repeat ? 4000 : 1, Group{0, 0x10FFFF, 1})));
+        ASSERT_EQ(m.result, 0u);
+        uint32_t* v = nullptr;
+        ASSERT_EQ(UNI_FONTCPCOUNT(&m.font, &v, &totals[repeat]), 0u);
+        counts[repeat].assign(v, v + UNI_COUNTERS);
+        MEM_MFREE(0, v);
+    }
+    EXPECT_EQ(totals[0], 0x110000u);
+    EXPECT_EQ(totals[1], totals[0]);
+    EXPECT_EQ(counts[1], counts[0]);
 }
 
 TEST(UniFontCount, RefusalsHandTheVectorOverOnceItExists) {

@@ -91,6 +91,12 @@ TEST(UniUtf, RefusedAndFaultingAddresses) {
     auto* bad = static_cast<wchar_t*>(vztest::unreadable_address());
     EXPECT_EQ(UNI_UTF16TOUTF32(bad, v, 2), VZ_E_FAULT);
     EXPECT_EQ(UNI_UTF32TOUTF16(v, bad, 2), VZ_E_FAULT);
+    // Counts whose end passes the top of the address space.
+    EXPECT_EQ(UNI_UTF16TOUTF32(w, v, 0x80000000u), 0u);
+    EXPECT_EQ(UNI_UTF32TOUTF16(v, w, 0x40000000u), 0u);
+    EXPECT_EQ(w[0], 0x41);
+    uint32_t counters[UNI_COUNTERS];
+    EXPECT_EQ(UNI_TEXTCPCOUNT(w, 0x80000000u, counters), VZ_E_PARAM);
 }
 
 // The decoder hands out one code point at a time; what a caller gives a code
