@@ -23,24 +23,68 @@ enum : uint32_t {
 };
 
 // The counter's global state that the classifiers read: its option flags and
-// its standard-output handle. The driver sets both before the scan.
+// its standard-output handle. The driver sets both before the scan and no
+// one writes them during it, so reader threads may read them.
 extern uint32_t src_options;
 extern HANDLE src_output;
 
-// Counts one file: loads it, walks its lines and adds to the record (files
-// + 1 even when the file cannot be loaded). With SRC_DEBUG the path is
+// Counts one file: reads it, walks its lines and adds to the record (files
+// + 1 even when the file cannot be read). With SRC_DEBUG the path is
 // printed first, with a line end.
 void SRC_COUNT_C(const char* path, SRC_COUNTER* counter);
 void SRC_COUNT_ASM(const char* path, SRC_COUNTER* counter);
 
 enum SrcLanguage { SRC_C, SRC_ASM };
 
-// The work of both: counts the file at path; the debug echo shows the path as
-// shown (the counter opens a file under its name as found on disk and shows
-// it upper-cased).
+// The work of both: counts the file at path (8-bit, ANSI code page); the
+// debug echo shows the path as shown.
 void src_count_file(SrcLanguage language, const char* path, const char* shown, SRC_COUNTER* counter);
 
-// The line work of both, over a buffer as FIO_FILELOAD hands it out (size
-// bytes and a zero byte after them). The buffer is consumed: lines are
-// terminated and edited in place. Adds lines, comments and code, not files.
-void src_count_lines(SrcLanguage language, char* data, uint32_t size, SRC_COUNTER* counter);
+// ---- reading files ----------------------------------------------------------
+//
+// A file is read into a buffer that is reused from file to file and grown
+// only for a larger one. The first request asks for the expected size + 1
+// bytes, so that a short read proves the end of a file read in one call; a
+// file larger than one piece, or one that grew since its size was taken, is
+// read on in further requests, and a line cut by a piece's end is carried
+// over to the next. Text starting with a UTF-8 byte-order mark is counted
+// after the mark; text starting with a UTF-16 mark (either byte order) is
+// turned into UTF-8 as it is read, so it counts as its UTF-8 form does.
+
+// The largest request: bounds the file data one reader holds (a line longer
+// than this still grows the buffer, since a line is classified whole).
+const uint32_t SRC_PIECE = 4u << 20;
+
+// A reader's buffers. Zero-initialise; release with src_buffers_free.
+struct SrcBuffers {
+    char* text;  // bytes being split into lines (the file's, or UTF-8 made from UTF-16)
+    uint32_t text_size;
+    char* raw;  // UTF-16 bytes before they are turned into UTF-8
+    uint32_t raw_size;
+};
+void src_buffers_free(SrcBuffers* buffers);
+
+// Where a file's bytes come from. read stores up to want bytes at buffer and
+// their number at got; false when reading failed. Fewer bytes than asked for
+// mean the end of the data.
+struct SrcSource {
+    bool (*read)(void* context, void* buffer, uint32_t want, uint32_t* got);
+    void* context;
+};
+
+// Counts the lines of one file's bytes into lines, comments and code of
+// counts (files is not touched). size is the expected size, piece the largest
+// request (at least 4). False when a read failed; counts then hold a part of
+// the file, which the caller drops.
+bool src_count_source(SrcLanguage language, const SrcSource& source, uint64_t size, uint32_t piece,
+                      SrcBuffers* buffers, SRC_COUNTER* counts);
+
+// Opens the file at path (wide; as found by the walk) and counts it into
+// counter: files + 1, and its lines, comments and code when it could be
+// read whole. size is the size the walk found.
+void src_count_wide(SrcLanguage language, const wchar_t* path, uint64_t size, SrcBuffers* buffers,
+                    SRC_COUNTER* counter);
+
+// The line work over 8-bit text held in memory (a UTF-8 mark at its start is
+// skipped). Adds lines, comments and code, not files; data is not changed.
+void src_count_lines(SrcLanguage language, const char* data, uint32_t size, SRC_COUNTER* counter);

@@ -45,42 +45,107 @@ const Extension kExtensions[] = {
     {"INC", REC_INC, SRC_ASM, SRC_SCAN_ASM},
 };
 
-// The state of one run.
+// ---- the reader pool ----------------------------------------------------------
+//
+// The walker hands each file to a small pool of reader threads through a ring
+// of jobs; each reader opens, reads and classifies whole files into records of
+// its own, which are added up when the walk is over. Sums do not depend on the
+// order of the additions, so the totals are those of a walk that counts each
+// file where it finds it, and the /D echo is printed by the walker in walk
+// order. The file data in flight is what the readers' buffers hold: at most a
+// piece each (a longer line excepted).
+
+const uint32_t kMaxReaders = 4;
+const uint32_t kRing = 64;                    // jobs waiting for a reader
+const uint32_t kJobPath = 2 * MAX_PATH + 16;  // a folder's full path behind "\\?\UNC\" fits
+
+struct Job {
+    uint64_t size;  // as the walk found it
+    uint32_t record;
+    SrcLanguage language;
+    wchar_t path[kJobPath];
+};
+
+struct Pool {
+    SRWLOCK lock;
+    CONDITION_VARIABLE filled;   // a job arrived, or the walk is over
+    CONDITION_VARIABLE drained;  // the ring has room again
+    Job* ring;
+    uint32_t head, count;
+    uint32_t idle;      // readers waiting for a job
+    bool walker_waits;  // the walker waits for room
+    bool done;
+};
+
+struct Reader {
+    Pool* pool;
+    HANDLE thread;
+    SRC_COUNTER records[REC_COUNT];
+    SrcBuffers buffers;
+    Job job;
+};
+
+DWORD WINAPI reader_main(void* arg) {
+    Reader* r = static_cast<Reader*>(arg);
+    Pool* p = r->pool;
+    for (;;) {
+        AcquireSRWLockExclusive(&p->lock);
+        while (p->count == 0 && !p->done) {
+            ++p->idle;
+            SleepConditionVariableSRW(&p->filled, &p->lock, INFINITE, 0);
+            --p->idle;
+        }
+        if (p->count == 0) {
+            ReleaseSRWLockExclusive(&p->lock);
+            return 0;
+        }
+        const Job& j = p->ring[p->head];
+        r->job.size = j.size;
+        r->job.record = j.record;
+        r->job.language = j.language;
+        lstrcpynW(r->job.path, j.path, kJobPath);
+        p->head = (p->head + 1) % kRing;
+        --p->count;
+        // The walker is woken only when half the ring is free, not per job.
+        if (p->walker_waits && p->count <= kRing / 2) {
+            p->walker_waits = false;
+            WakeConditionVariable(&p->drained);
+        }
+        ReleaseSRWLockExclusive(&p->lock);
+        src_count_wide(r->job.language, r->job.path, r->job.size, &r->buffers, &r->records[r->job.record]);
+    }
+}
+
+// ---- the walk -----------------------------------------------------------------
+
+// The state of one run. The walk keeps the current folder's path twice: wide,
+// as files are found and opened, and in the ANSI code page as typed and
+// echoed.
 struct Run {
     SRC_COUNTER records[REC_COUNT];
-    char pattern[MAX_PATH];  // the file-name part of MATCH
+    wchar_t pattern[MAX_PATH];  // the file-name part of MATCH
+    wchar_t path[MAX_PATH];     // the current folder ("", "X:" or ending in a backslash)
+    uint32_t path_len;
+    char shown[2 * MAX_PATH + 2];
+    uint32_t shown_len;
+    Pool pool;
+    Reader* readers;  // nullptr: files are counted by the walker itself
+    uint32_t reader_count;
+    SrcBuffers buffers;  // the walker's own, without readers
+    Job job;
 };
 
-// The context of one directory's enumeration: the prefix that turns an
-// entry's name into its path ("" for the current directory, "X:" for the
-// current directory of a drive, otherwise a directory and a backslash).
-struct Walk {
-    Run* run;
-    const char* prefix;
-    uint32_t prefix_len;
-};
-
-bool equal(const char* a, const char* b) {
-    return STR_STRCMP(&a, &b) == 0;
+bool wequal(const wchar_t* a, const char* b) {
+    while (*a && uint32_t(*a) == uint8_t(*b)) ++a, ++b;
+    return *a == 0 && *b == 0;
 }
 
-// Joins head (n bytes) and tail into out (MAX_PATH bytes). False, and nothing
-// usable in out, when the result would not fit: such a path is skipped rather
-// than cut into a different one.
-bool join(char* out, const char* head, uint32_t n, const char* tail) {
-    uint32_t m = STR_STRLEN(tail);
-    if (n + m + 1 > MAX_PATH) return false;
-    STR_MEMCOPY(head, out, n);
-    STR_MEMCOPY(tail, out + n, m + 1);
-    return true;
-}
-
-void enum_dir(Run* run, const char* prefix, uint32_t prefix_len);
+void enum_dir(Run* run);
 
 // Whether an upper-cased file name is one of the reserved device names (with
 // any extension): opened as it stands, "AUX.H" would be the AUX device, not
 // the file.
-bool device_name(const char* upper) {
+bool device_name(const wchar_t* upper) {
     static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
     uint32_t n = 0;
     while (upper[n] && upper[n] != '.') ++n;
@@ -95,64 +160,206 @@ bool device_name(const char* upper) {
 }
 
 // The path that opens the file itself when its name is a device name: the
-// full path of its folder behind "\\?\", which turns off the device names.
-bool literal_path(char* out, const Walk* walk, const char* name) {
-    char full[MAX_PATH];
-    DWORD n = GetFullPathNameA(walk->prefix_len ? walk->prefix : ".", MAX_PATH, full, nullptr);
-    if (n == 0 || n + 2 > MAX_PATH) return false;
+// full path of its folder behind "\\?\" (a drive path) or "\\?\UNC\" (a
+// share, "\\server\share\..." losing its two leading backslashes), which
+// turns off the device names. A path already in that form stays as it is.
+bool literal_path(wchar_t* out, const wchar_t* folder, const wchar_t* name) {
+    wchar_t full[kJobPath];
+    DWORD n = GetFullPathNameW(folder[0] ? folder : L".", kJobPath, full, nullptr);
+    if (n == 0 || n + 2 > kJobPath) return false;
     if (full[n - 1] != '\\') {
         full[n++] = '\\';
         full[n] = 0;
     }
-    char folder[MAX_PATH];
-    return join(folder, "\\\\?\\", 4, full) && join(out, folder, n + 4, name);
+    const wchar_t* head = L"\\\\?\\";
+    const wchar_t* rest = full;
+    if (full[0] == '\\' && full[1] == '\\') {
+        if ((full[2] == '?' || full[2] == '.') && full[3] == '\\') head = L"";
+        else head = L"\\\\?\\UNC\\", rest = full + 2;
+    }
+    uint32_t h = lstrlenW(head), r = lstrlenW(rest), m = lstrlenW(name);
+    if (h + r + m + 1 > kJobPath) return false;
+    CopyMemory(out, head, h * sizeof(wchar_t));
+    CopyMemory(out + h, rest, r * sizeof(wchar_t));
+    CopyMemory(out + h + r, name, (m + 1) * sizeof(wchar_t));
+    return true;
 }
 
-int32_t VZ_CALL file_callback(WIN32_FIND_DATAA* entry, void* context) {
-    const Walk* walk = static_cast<const Walk*>(context);
-    const char* name = entry->cFileName;
-    const bool is_dir = (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+// Hands the job to a reader, or counts it here without readers.
+void dispatch(Run* run, Job* job) {
+    if (!run->readers) {
+        src_count_wide(job->language, job->path, job->size, &run->buffers, &run->records[job->record]);
+        return;
+    }
+    Pool* p = &run->pool;
+    AcquireSRWLockExclusive(&p->lock);
+    while (p->count == kRing) {
+        p->walker_waits = true;
+        SleepConditionVariableSRW(&p->drained, &p->lock, INFINITE, 0);
+    }
+    Job& slot = p->ring[(p->head + p->count) % kRing];
+    slot.size = job->size;
+    slot.record = job->record;
+    slot.language = job->language;
+    lstrcpynW(slot.path, job->path, kJobPath);
+    ++p->count;
+    if (p->idle) WakeConditionVariable(&p->filled);
+    ReleaseSRWLockExclusive(&p->lock);
+}
+
+void on_entry(Run* run, const WIN32_FIND_DATAW& entry) {
+    const wchar_t* name = entry.cFileName;
+    const uint32_t name_len = lstrlenW(name);
+    const bool is_dir = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const uint32_t wlen = run->path_len, alen = run->shown_len;
     if ((src_options & SRC_RECURSE) && is_dir) {
-        // A leading dot covers "." and ".." and hidden directories. A linked
-        // directory (a reparse point) is not entered: a link loop cannot make
-        // the walk endless, and a linked tree is not counted twice.
-        if (name[0] == '.' || (entry->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return 0;
-        char sub[MAX_PATH];
-        if (!join(sub, walk->prefix, walk->prefix_len, name)) return 0;
-        uint32_t n = STR_STRLEN(sub);
-        if (n + 2 > MAX_PATH) return 0;
-        sub[n] = '\\';
-        sub[n + 1] = 0;
-        enum_dir(walk->run, sub, n + 1);
-        return 0;
+        // A leading dot covers "." and ".." and hidden directories. A link to
+        // another folder (a symbolic link, junction or mount point: a name
+        // surrogate) is not entered: a link loop cannot make the walk endless,
+        // and a linked tree is not counted twice. Other reparse points (a
+        // cloud placeholder, say) hold real files and are walked. A reparse
+        // point whose tag is not reported (0, which no reparse point has) is
+        // taken for a link.
+        if (name[0] == '.') return;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            (entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0)))
+            return;
+        if (wlen + name_len + 2 > MAX_PATH) return;
+        int a = WideCharToMultiByte(CP_ACP, 0, name, int(name_len), run->shown + alen,
+                                    int(sizeof run->shown - alen - 2), nullptr, nullptr);
+        if (a <= 0) return;
+        CopyMemory(run->path + wlen, name, name_len * sizeof(wchar_t));
+        run->path[wlen + name_len] = '\\';
+        run->path[wlen + name_len + 1] = 0;
+        run->path_len = wlen + name_len + 1;
+        run->shown[alen + a] = '\\';
+        run->shown[alen + a + 1] = 0;
+        run->shown_len = alen + a + 1;
+        enum_dir(run);
+        run->path[wlen] = 0;
+        run->path_len = wlen;
+        run->shown[alen] = 0;
+        run->shown_len = alen;
+        return;
     }
-    // The extension test and the echo use the upper-cased name; the file is
-    // opened under its name as found, which matters where names are
-    // case-sensitive.
-    char upper[MAX_PATH];
-    STR_MEMCOPY(name, upper, STR_STRLEN(name) + 1);
-    STR_EDIT(upper, EDIT_UPPERCASE);
-    const char* dot = PathFindExtensionA(upper);
-    if (*dot != '.') return 0;
+    // The extension test and the echo use the upper-cased name (ASCII letters
+    // only); the file is opened under its name as found, which matters where
+    // names are case-sensitive.
+    wchar_t upper[MAX_PATH];
+    for (uint32_t i = 0; i <= name_len; ++i) upper[i] = name[i] >= 'a' && name[i] <= 'z' ? name[i] - 32 : name[i];
+    const wchar_t* dot = PathFindExtensionW(upper);
+    if (*dot != '.') return;
     for (const Extension& e : kExtensions) {
-        if (!(src_options & e.option) || !equal(dot + 1, e.text)) continue;
-        char path[MAX_PATH], shown[MAX_PATH];
-        if (!join(path, walk->prefix, walk->prefix_len, name) || !join(shown, walk->prefix, walk->prefix_len, upper))
-            return 0;
-        if (device_name(upper) && !literal_path(path, walk, name)) return 0;
-        src_count_file(e.language, path, shown, &walk->run->records[e.record]);
-        return 0;
+        if (!(src_options & e.option) || !wequal(dot + 1, e.text)) continue;
+        // A path longer than the walk's buffers is skipped, never cut.
+        if (wlen + name_len + 1 > MAX_PATH) return;
+        Job* job = &run->job;
+        if (device_name(upper)) {
+            if (!literal_path(job->path, run->path, name)) return;
+        } else {
+            CopyMemory(job->path, run->path, wlen * sizeof(wchar_t));
+            CopyMemory(job->path + wlen, name, (name_len + 1) * sizeof(wchar_t));
+        }
+        if (src_options & SRC_DEBUG) {
+            // A character the code page cannot hold is echoed as "?".
+            char shown[sizeof run->shown + 2 * MAX_PATH];
+            CopyMemory(shown, run->shown, alen);
+            int a = WideCharToMultiByte(CP_ACP, 0, upper, -1, shown + alen, int(sizeof shown - alen), nullptr, nullptr);
+            if (a <= 0) shown[alen] = 0;
+            CON_PRINTZ(src_output, shown, 1);
+        }
+        job->size = uint64_t(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow;
+        job->record = e.record;
+        job->language = e.language;
+        dispatch(run, job);
+        return;
     }
-    return 0;
 }
 
-// Enumerates prefix + pattern; the result of the search is not looked at (a
-// directory that cannot be searched counts nothing).
-void enum_dir(Run* run, const char* prefix, uint32_t prefix_len) {
-    char search[MAX_PATH];
-    if (!join(search, prefix, prefix_len, run->pattern)) return;
-    Walk walk = {run, prefix, prefix_len};
-    FIO_FINDENUM(search, file_callback, &walk);
+// Enumerates the current folder with the pattern; a folder that cannot be
+// searched counts nothing.
+void enum_dir(Run* run) {
+    wchar_t search[MAX_PATH];
+    uint32_t n = run->path_len, m = lstrlenW(run->pattern);
+    if (n + m + 1 > MAX_PATH) return;
+    CopyMemory(search, run->path, n * sizeof(wchar_t));
+    CopyMemory(search + n, run->pattern, (m + 1) * sizeof(wchar_t));
+    WIN32_FIND_DATAW entry;
+    // The short names are not needed, and larger batches save round trips;
+    // systems that know neither take the plain search.
+    HANDLE h = FindFirstFileExW(search, FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                FIND_FIRST_EX_LARGE_FETCH);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+        h = FindFirstFileW(search, &entry);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do on_entry(run, entry);
+    while (FindNextFileW(h, &entry));
+    FindClose(h);
+}
+
+// The number of reader threads: one per processor the process may run on, at
+// most kMaxReaders; with one processor the walker counts the files itself.
+uint32_t reader_threads() {
+    DWORD_PTR mine = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &mine, &system)) return 1;
+    uint32_t n = uint32_t(__builtin_popcount(uint32_t(mine)));
+    return n < kMaxReaders ? n : kMaxReaders;
+}
+
+void start_readers(Run* run, uint32_t n) {
+    if (n <= 1) return;
+    Job* ring = static_cast<Job*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kRing * sizeof(Job)));
+    Reader* readers = static_cast<Reader*>(MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, n * sizeof(Reader)));
+    if (!ring || !readers) {
+        MEM_MFREE(MEM_KIND_HEAP, ring);
+        MEM_MFREE(MEM_KIND_HEAP, readers);
+        return;
+    }
+    Pool* p = &run->pool;
+    InitializeSRWLock(&p->lock);
+    InitializeConditionVariable(&p->filled);
+    InitializeConditionVariable(&p->drained);
+    p->ring = ring;
+    uint32_t started = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        readers[started].pool = p;
+        readers[started].thread =
+            CreateThread(nullptr, 64 * 1024, reader_main, &readers[started], STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (readers[started].thread) ++started;
+    }
+    if (started == 0) {
+        MEM_MFREE(MEM_KIND_HEAP, ring);
+        MEM_MFREE(MEM_KIND_HEAP, readers);
+        p->ring = nullptr;
+        return;
+    }
+    run->readers = readers;
+    run->reader_count = started;
+}
+
+// Lets the readers finish the ring, waits for them and adds up their records.
+void stop_readers(Run* run) {
+    if (!run->readers) return;
+    Pool* p = &run->pool;
+    AcquireSRWLockExclusive(&p->lock);
+    p->done = true;
+    WakeAllConditionVariable(&p->filled);
+    ReleaseSRWLockExclusive(&p->lock);
+    for (uint32_t i = 0; i < run->reader_count; ++i) {
+        Reader& r = run->readers[i];
+        WaitForSingleObject(r.thread, INFINITE);
+        CloseHandle(r.thread);
+        for (int k = 0; k < REC_COUNT; ++k) {
+            run->records[k].files += r.records[k].files;
+            run->records[k].lines += r.records[k].lines;
+            run->records[k].comments += r.records[k].comments;
+            run->records[k].code += r.records[k].code;
+        }
+        src_buffers_free(&r.buffers);
+    }
+    MEM_MFREE(MEM_KIND_HEAP, p->ring);
+    MEM_MFREE(MEM_KIND_HEAP, run->readers);
+    run->readers = nullptr;
 }
 
 void report(HANDLE out, const Run& run) {
@@ -170,31 +377,39 @@ void report(HANDLE out, const Run& run) {
     }
 }
 
-// Splits MATCH into the walk's prefix (written to prefix, MAX_PATH bytes) and
-// the pattern. Without a backslash the search runs in the current directory
-// (of the drive, when MATCH starts with a drive letter and a colon). False
-// when a part does not fit.
-bool split_match(const char* match, char* prefix, uint32_t* prefix_len, char* pattern) {
-    uint32_t n = STR_STRLEN(match);
+// Splits MATCH into the walk's starting folder and the pattern, both in the
+// run, wide and (the folder) as typed. "/" separates folders as "\" does.
+// Without a separator the search runs in the current directory (of the drive,
+// when MATCH starts with a drive letter and a colon). False when a part does
+// not fit.
+bool split_match(const char* typed, Run* run) {
+    uint32_t n = STR_STRLEN(typed);
     if (n >= MAX_PATH) return false;
-    char dir[MAX_PATH];
+    char match[MAX_PATH], dir[MAX_PATH], pattern[MAX_PATH];
+    for (uint32_t i = 0; i <= n; ++i) match[i] = typed[i] == '/' ? '\\' : typed[i];
     LIB_PARSE_FN(match, dir, pattern);
+    char* prefix = run->shown;
+    uint32_t prefix_len;
     if (STR_BINSTR(match, n, '\\')) {
         uint32_t d = STR_STRLEN(dir);
         STR_MEMCOPY(dir, prefix, d);
         prefix[d] = '\\';
         prefix[d + 1] = 0;
-        *prefix_len = d + 1;
+        prefix_len = d + 1;
     } else if (n >= 2 && match[1] == ':') {
         prefix[0] = match[0];
         prefix[1] = ':';
         prefix[2] = 0;
-        *prefix_len = 2;
+        prefix_len = 2;
         STR_MEMCOPY(match + 2, pattern, n - 1);
     } else {
         prefix[0] = 0;
-        *prefix_len = 0;
+        prefix_len = 0;
     }
+    run->shown_len = prefix_len;
+    int w = MultiByteToWideChar(CP_ACP, 0, prefix, int(prefix_len) + 1, run->path, MAX_PATH);
+    if (w <= 0 || !MultiByteToWideChar(CP_ACP, 0, pattern, -1, run->pattern, MAX_PATH)) return false;
+    run->path_len = uint32_t(w - 1);
     return true;
 }
 
@@ -247,7 +462,7 @@ uint32_t SRC_PARSE_SWITCHES(const uint8_t* records, char* match, uint32_t match_
     }
 }
 
-uint32_t src_run(HANDLE out, const char* command_line) {
+uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers) {
     src_output = out;
     CON_PRINTZ(out, kBanner, 1);
 
@@ -262,12 +477,17 @@ uint32_t src_run(HANDLE out, const char* command_line) {
     if (usage) {
         CON_PRINTZ(out, kUsage, 0);
     } else {
-        char prefix[MAX_PATH];
-        uint32_t prefix_len;
-        if (split_match(match, prefix, &prefix_len, run->pattern)) enum_dir(run, prefix, prefix_len);
+        if (split_match(match, run)) {
+            start_readers(run, readers ? readers : reader_threads());
+            enum_dir(run);
+            stop_readers(run);
+            src_buffers_free(&run->buffers);
+        }
         report(out, *run);
     }
     MEM_MFREE(MEM_KIND_HEAP, run);
     MEM_MFREE(MEM_KIND_HEAP, records);
     return 0;
 }
+
+uint32_t src_run(HANDLE out, const char* command_line) { return src_run_readers(out, command_line, 0); }

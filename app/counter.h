@@ -9,6 +9,10 @@
 // report or the usage text, on out. Always returns 0 (the exit code).
 uint32_t src_run(HANDLE out, const char* command_line);
 
+// The same with a given number of reader threads (0: one per processor the
+// process may run on, up to four; 1: the walker counts each file itself).
+uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers);
+
 // Walks the record stream of LIB_PARSECMDSW: switches D, S, C and A set option
 // flags, the last plain argument is copied to match (match_size bytes; a
 // longer one is cut at a whole length of match_size - 1 and refused: result
