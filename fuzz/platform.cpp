@@ -239,6 +239,16 @@ LPSTR WINAPI GetCommandLineA(void) {
     return line;
 }
 
+// The vector paths read whole aligned blocks past the ends of buffers: the
+// targets take the plain paths, whose every access the sanitizer checks.
+WINBOOL WINAPI IsProcessorFeaturePresent(DWORD) { return FALSE; }
+
+// Files are not opened by the targets.
+HANDLE WINAPI CreateFileW(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) { abort(); }
+WINBOOL WINAPI ReadFile(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED) { abort(); }
+WINBOOL WINAPI CloseHandle(HANDLE) { abort(); }
+WINBOOL WINAPI GetFileAttributesExW(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID) { abort(); }
+
 WINBOOL WINAPI GetVersionExA(LPOSVERSIONINFOA) { return FALSE; }
 WINBOOL WINAPI TranslateCharsetInfo(DWORD*, LPCHARSETINFO, DWORD) { return FALSE; }
 DWORD WINAPI GetFontData(HDC, DWORD, DWORD, LPVOID, DWORD) { return GDI_ERROR; }
