@@ -7,12 +7,13 @@
 //
 // What runs here is what the native targets cannot reach: the real locale
 // words and code pages (date pictures under double-byte locales, the
-// formatter's texts in the code page of the locale) and the vector scans of
-// the line walker and the counter, which read whole aligned blocks.
+// formatter's texts in the code page of the locale), the vector scans of the
+// line walker and the counter, which read whole aligned blocks, and the
+// platform's resource lookup over a module with a hostile version resource.
 //
 // Usage: inplace_fuzz.exe SECONDS CORPUS-FOLDER [FINDINGS-FOLDER]
 //   The corpus folder holds one folder of seeds per operation family (fao,
-//   dtr, cmd, lines, classify), in the native targets' layouts. Prints the
+//   dtr, cmd, lines, classify, ver), in the native targets' layouts. Prints the
 //   calls and findings per family; exit status 1 after a finding.
 #include <windows.h>
 #include <vezare/vezare.h>
@@ -404,6 +405,79 @@ uint32_t run_classify(const uint8_t* d, uint32_t n) {
     return 1;
 }
 
+// Version resources: a module image made in memory whose one resource (type
+// 16, id 1, neutral language) is the input, placed to end at the guard page.
+// Everything the reader hands back is read to its end here.
+Place g_image;
+constexpr uint32_t kResourceRva = 0x1000, kDataPages = 17;
+struct Level {
+    IMAGE_RESOURCE_DIRECTORY dir;
+    IMAGE_RESOURCE_DIRECTORY_ENTRY entry;
+};
+constexpr uint32_t kDataEntry = kResourceRva + 3 * sizeof(Level);
+
+void set_up_image() {
+    g_image = reserve((2 + kDataPages) * kPage);
+    uint8_t* b = g_image.base;
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(b);
+    dos->e_magic = IMAGE_DOS_SIGNATURE;
+    dos->e_lfanew = 0x40;
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(b + 0x40);
+    nt->Signature = IMAGE_NT_SIGNATURE;
+    nt->FileHeader.Machine = IMAGE_FILE_MACHINE_I386;
+    nt->FileHeader.SizeOfOptionalHeader = sizeof(IMAGE_OPTIONAL_HEADER32);
+    nt->FileHeader.Characteristics = IMAGE_FILE_EXECUTABLE_IMAGE | IMAGE_FILE_DLL | IMAGE_FILE_32BIT_MACHINE;
+    nt->OptionalHeader.Magic = IMAGE_NT_OPTIONAL_HDR32_MAGIC;
+    nt->OptionalHeader.ImageBase = uint32_t(uintptr_t(b));
+    nt->OptionalHeader.SectionAlignment = kPage;
+    nt->OptionalHeader.FileAlignment = 512;
+    nt->OptionalHeader.SizeOfImage = g_image.size;
+    nt->OptionalHeader.SizeOfHeaders = kPage;
+    nt->OptionalHeader.NumberOfRvaAndSizes = IMAGE_NUMBEROF_DIRECTORY_ENTRIES;
+    nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE] = {kResourceRva, kPage};
+    // type 16 -> id 1 -> language 0 -> the data entry
+    auto* levels = reinterpret_cast<Level*>(b + kResourceRva);
+    const uint32_t ids[3] = {16, 1, 0};
+    for (uint32_t i = 0; i < 3; ++i) {
+        levels[i].dir.NumberOfIdEntries = 1;
+        levels[i].entry.Name = ids[i];
+        levels[i].entry.OffsetToData = i < 2 ? (0x80000000u | uint32_t(sizeof(Level) * (i + 1))) : 3 * sizeof(Level);
+    }
+}
+
+void set_resource(const uint8_t* d, uint32_t n) {
+    uint8_t* end = g_image.base + g_image.size;
+    uint8_t* at = reinterpret_cast<uint8_t*>(uintptr_t(end - n) & ~uintptr_t(3));  // resources start aligned
+    memset(at, 0, size_t(end - at));
+    memcpy(at, d, n);
+    auto* data = reinterpret_cast<IMAGE_RESOURCE_DATA_ENTRY*>(g_image.base + kDataEntry);
+    data->OffsetToData = uint32_t(at - g_image.base);
+    data->Size = n;
+}
+
+volatile uint32_t g_sink;
+
+uint32_t run_ver(const uint8_t* d, uint32_t n) {
+    if (n > kDataPages * kPage - 4) return 0;
+    set_resource(d, n);
+    auto module = reinterpret_cast<HMODULE>(g_image.base);
+    const VS_FIXEDFILEINFO* fixed = nullptr;
+    const wchar_t* texts[5] = {};
+    uint32_t r = LIB_GETVERSION_INFO(module, MAKEINTRESOURCEA(1), &fixed, &texts[0], &texts[1], &texts[2], &texts[3],
+                                     &texts[4]);
+    if (r > 1) save("the version reader faulted");
+    g_produced += r == 1;
+    uint32_t sum = 0;
+    if (fixed) sum += fixed->dwSignature + fixed->dwFileDateLS;  // its first and last fields
+    for (const wchar_t* t : texts)
+        while (t && *t) sum += uint16_t(*t++);
+    const uint32_t* pairs = nullptr;
+    uint32_t count = LIB_GETVERSION_LANG(module, &pairs);
+    for (uint32_t i = 0; i < count && count < 0x10000; ++i) sum += pairs[i];
+    g_sink = sum;
+    return 2;
+}
+
 struct Family {
     const char* name;
     uint32_t (*run)(const uint8_t*, uint32_t);  // the calls it made
@@ -413,7 +487,7 @@ struct Family {
 };
 
 Family g_families[] = {{"dtr", run_dtr, 512}, {"fao", run_fao, 1024}, {"cmd", run_cmd, 1024},
-                       {"lines", run_lines, 4096}, {"classify", run_classify, 4096}};
+                       {"lines", run_lines, 4096}, {"classify", run_classify, 4096}, {"ver", run_ver, 4096}};
 
 }  // namespace
 
@@ -430,6 +504,7 @@ int main(int argc, char** argv) {
     SetUnhandledExceptionFilter(on_crash);
 
     set_up_values();
+    set_up_image();
     g_picture = reserve(kPage);
     g_record = reserve(kPage);
     g_text = reserve(kPage);
