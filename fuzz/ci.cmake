@@ -22,7 +22,8 @@ if(VZ_CLANGXX)
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/fuzz
     BINARY_DIR ${VZ_FUZZ_BUILD}
     CMAKE_GENERATOR Ninja
-    CMAKE_ARGS -DCMAKE_CXX_COMPILER=${VZ_CLANGXX}
+    # The same compiler name as scripts/fuzz, which shares this build folder.
+    CMAKE_ARGS -DCMAKE_CXX_COMPILER=clang++
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${VZ_FUZZ_BUILD} -j2
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
