@@ -11,4 +11,5 @@
 #include "img.h"
 #include "uni.h"
 #include "dtr.h"
+#include "rsc.h"
 #endif

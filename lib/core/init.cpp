@@ -1,5 +1,6 @@
 // Library start-up and shut-down, the resource module and the component probe.
 #include <vezare/lib.h>
+#include <vezare/img.h>
 #include <cpuid.h>
 #include <shlwapi.h>
 
@@ -24,8 +25,11 @@ struct Family {
     void (*start)();
     void (*stop)();
 };
+void img_start() { IMG_INIT(); }
+void img_stop() { IMG_UNINIT(); }
 const Family kFamilies[] = {
     {nullptr, nullptr},  // the list ends here until a family with global state joins
+    {img_start, img_stop},
 };
 
 // Major and minor version from a module's DllGetVersion, or false.

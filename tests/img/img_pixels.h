@@ -1,0 +1,111 @@
+// Test helpers for bitmaps: a DIB section with its pixels, a 32-bit
+// read-back of any bitmap, and GDI object and handle counts.
+#pragma once
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winternl.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <vector>
+
+namespace imgtest {
+
+// A bottom-up DIB section of bpp bits per pixel, deleted with the object.
+struct Bitmap {
+    HBITMAP handle = nullptr;
+    uint32_t* bits = nullptr;  // for 32 bits per pixel
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    int width, height;
+    Bitmap(int w, int h, int bpp = 32) : width(w), height(h) {
+        struct {
+            BITMAPINFOHEADER h;
+            RGBQUAD c[256];
+        } bi = {};
+        bi.h.biSize = sizeof bi.h;
+        bi.h.biWidth = w;
+        bi.h.biHeight = h;
+        bi.h.biPlanes = 1;
+        bi.h.biBitCount = WORD(bpp);
+        void* p = nullptr;
+        handle = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &p, nullptr, 0);
+        bytes = static_cast<uint8_t*>(p);
+        bits = static_cast<uint32_t*>(p);
+        size = size_t((w * bpp + 31) / 32 * 4) * size_t(h);
+    }
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+    ~Bitmap() {
+        if (handle) DeleteObject(handle);
+    }
+    // The pixel at device position (x, y), y from the top.
+    uint32_t at(int x, int y) const { return bits[size_t(height - 1 - y) * size_t(width) + size_t(x)]; }
+};
+
+// Any bitmap read as 32-bit bottom-up pixels.
+inline std::vector<uint32_t> read32(HBITMAP bmp) {
+    BITMAP bm = {};
+    GetObjectW(bmp, sizeof bm, &bm);
+    std::vector<uint32_t> px(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = bm.bmWidth;
+    bi.bmiHeader.biHeight = bm.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bmp, 0, UINT(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return px;
+}
+
+// GDI objects, USER objects and kernel handles of the process, taken at
+// construction and compared later.
+struct Counts {
+    DWORD gdi, user, handles;
+    // Wine answers 0 for the GDI count; it publishes its GDI handle table
+    // (24-byte entries, a live one has a type) through the process
+    // environment block instead.
+    static DWORD gdi_now() {
+        DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+        if (n) return n;
+        const uint8_t* peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+        const uint8_t* table;
+        memcpy(&table, peb + 0x94, sizeof table);  // GdiSharedHandleTable
+        if (!table || !GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) return 0;
+        for (uint32_t i = 0; i < 0x10000; ++i) n += table[24 * i + 14] != 0;
+        return n;
+    }
+    static DWORD user_now() { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); }
+    // Wine answers 0 here too: the process's rows of the system handle list
+    // (SystemHandleInformation, 16-byte rows after a count) are counted.
+    static DWORD handles_now() {
+        DWORD n = 0;
+        if (GetProcessHandleCount(GetCurrentProcess(), &n) && n) return n;
+        using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+        auto query = reinterpret_cast<Query>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+        if (!query) return 0;
+        std::vector<uint8_t> buf(1 << 18);
+        ULONG got = 0;
+        while (query(16, buf.data(), ULONG(buf.size()), &got) == LONG(0xC0000004)) buf.resize(buf.size() * 2);
+        ULONG rows;
+        memcpy(&rows, buf.data(), 4);
+        DWORD me = GetCurrentProcessId();
+        for (ULONG i = 0; i < rows && 4 + 16 * (i + 1) <= buf.size(); ++i) {
+            ULONG pid;
+            memcpy(&pid, buf.data() + 4 + 16 * i, 4);
+            n += pid == me;
+        }
+        return n;
+    }
+    Counts() : gdi(gdi_now()), user(user_now()), handles(handles_now()) {}
+    void expect_same() const {
+        EXPECT_EQ(gdi_now(), gdi) << "GDI objects";
+        EXPECT_EQ(user_now(), user) << "USER objects";
+        EXPECT_EQ(handles_now(), handles) << "handles";
+    }
+};
+
+}  // namespace imgtest
