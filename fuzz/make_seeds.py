@@ -159,3 +159,57 @@ BMPC = [struct.pack("<H", 4) + bytes([4, 7]) * 4,
         b"BM\x02\x00\x01\x00"]
 for b in BMPC:
     write("bmpc", b)
+
+# ---- resource layouts: a string block, a message table, dialog templates, icons ----
+def counted(s):
+    u = s.encode("utf-16-le")
+    return struct.pack("<H", len(u) // 2) + u
+
+
+strings = [counted(s) for s in ["", "First", "", "Zweite \u00e9", "\u65e5\u672c"]] + [b"\0\0"] * 11
+write("rsc", b"".join(strings))
+write("rsc", counted("only") + b"\xff\xff")
+
+
+def message(text, wide):
+    body = text.encode("utf-16-le" if wide else "cp1252") + (b"\0\0" if wide else b"\0")
+    body += b"\0" * (-len(body) % 4)
+    return struct.pack("<HH", 4 + len(body), 1 if wide else 0) + body
+
+
+entries1 = [message("first %1\r\n", False), message("second", True)]
+entries2 = [message("far away", True)]
+head = 4 + 12 * 2
+table = struct.pack("<I", 2) + struct.pack("<3I", 1, 2, head) + \
+    struct.pack("<3I", 0x20000000, 0x20000000, head + sum(map(len, entries1)))
+write("rsc", table + b"".join(entries1) + b"".join(entries2))
+
+
+def sz(s):
+    return (s + "\0").encode("utf-16-le")
+
+
+def dialog(extended, controls):
+    if extended:
+        d = struct.pack("<HHIIIH4h", 1, 0xFFFF, 0, 0, 0x80C800C0 | 0x40, len(controls), 0, 0, 100, 50)
+    else:
+        d = struct.pack("<IIH4h", 0x80C800C0 | 0x40, 0, len(controls), 0, 0, 100, 50)
+    d += b"\0\0" + b"\0\0" + sz("Caption")
+    d += struct.pack("<H", 9) + (struct.pack("<HBB", 400, 0, 1) if extended else b"") + sz("Tahoma")
+    for cls, text, extra in controls:
+        d += b"\0" * (-len(d) % 4)
+        if extended:
+            d += struct.pack("<III4hI", 0, 0, 0x50000000, 5, 5, 40, 12, 1)
+        else:
+            d += struct.pack("<II4hH", 0x50000000, 0, 5, 5, 40, 12, 1)
+        d += (struct.pack("<HH", 0xFFFF, cls) if isinstance(cls, int) else sz(cls)) + sz(text)
+        d += struct.pack("<H", len(extra)) + extra
+    return d
+
+
+for ext in (False, True):
+    write("rsc", dialog(ext, [(0x80, "OK", b""), ("Edit", "", b"\1\2"), (0x82, "&Name", b"")]))
+
+bih = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 4, 0, 0, 0, 0, 0, 0)
+write("rsc", bih + b"\0" * (16 * 4) + b"\x11" * (8 * 16) + b"\0" * (4 * 16))
+write("rsc", b"\x89PNG\r\n\x1a\n" + b"\0" * 16)

@@ -89,6 +89,14 @@ VZ_EXPORT int32_t VZ_CALL FIO_FREAD(void*, uint32_t, HANDLE) { abort(); }
 VZ_EXPORT uint32_t VZ_CALL FIO_FCLOSE(HANDLE) { abort(); }
 VZ_EXPORT uint32_t VZ_CALL CON_PRINTZ(HANDLE, const char*, uint32_t) { abort(); }
 
+// Operations of other families that the resource loaders call; the targets
+// reach only their layout readers.
+VZ_EXPORT wchar_t* VZ_CALL CVT_HEXU32(uint32_t, wchar_t**) { abort(); }
+VZ_EXPORT HBITMAP VZ_CALL IMG_CREATEBMP32(int32_t, int32_t, void**) { abort(); }
+VZ_EXPORT HBITMAP VZ_CALL IMG_CONVERTALPHA(HBITMAP, uint32_t) { abort(); }
+VZ_EXPORT uint32_t VZ_CALL IMG_IMGTOHBMP(HGLOBAL, HBITMAP*) { abort(); }
+VZ_EXPORT HMODULE VZ_CALL LIB_GETHQEVRES(void) { abort(); }
+
 // ---- the platform -----------------------------------------------------------
 
 extern "C" {
@@ -248,6 +256,30 @@ HANDLE WINAPI CreateFileW(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, D
 WINBOOL WINAPI ReadFile(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED) { abort(); }
 WINBOOL WINAPI CloseHandle(HANDLE) { abort(); }
 WINBOOL WINAPI GetFileAttributesExW(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID) { abort(); }
+
+// Resource lookups by language, icons, messages of the system: not reached.
+WINBOOL WINAPI EnumResourceLanguagesA(HMODULE, LPCSTR, LPCSTR, ENUMRESLANGPROCA, LONG_PTR) { abort(); }
+HRSRC WINAPI FindResourceExA(HMODULE, LPCSTR, LPCSTR, WORD) { abort(); }
+HICON WINAPI CreateIconFromResourceEx(PBYTE, DWORD, WINBOOL, DWORD, int, int, UINT) { abort(); }
+int WINAPI LookupIconIdFromDirectoryEx(PBYTE, WINBOOL, int, int, UINT) { abort(); }
+HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR, UINT, int, int, UINT) { abort(); }
+WINBOOL WINAPI DeleteObject(HGDIOBJ) { abort(); }
+WINBOOL WINAPI DestroyCursor(HCURSOR) { abort(); }
+WINBOOL WINAPI DestroyIcon(HICON) { abort(); }
+DWORD WINAPI FormatMessageA(DWORD, LPCVOID, DWORD, DWORD, LPSTR, DWORD, va_list*) { abort(); }
+WINBOOL WINAPI GetModuleHandleExA(DWORD, LPCSTR, HMODULE*) { abort(); }
+LPVOID WINAPI GlobalLock(HGLOBAL) { abort(); }
+WINBOOL WINAPI GlobalUnlock(HGLOBAL) { abort(); }
+
+// The process heap, as the allocator stand-ins above.
+HANDLE WINAPI GetProcessHeap(void) { return reinterpret_cast<HANDLE>(&g_resource_handle); }
+LPVOID WINAPI HeapAlloc(HANDLE, DWORD flags, SIZE_T size) {
+    return (flags & HEAP_ZERO_MEMORY) ? calloc(1, size ? size : 1) : malloc(size ? size : 1);
+}
+WINBOOL WINAPI HeapFree(HANDLE, DWORD, LPVOID block) {
+    free(block);
+    return TRUE;
+}
 
 WINBOOL WINAPI GetVersionExA(LPOSVERSIONINFOA) { return FALSE; }
 WINBOOL WINAPI TranslateCharsetInfo(DWORD*, LPCHARSETINFO, DWORD) { return FALSE; }

@@ -9,11 +9,12 @@
 // words and code pages (date pictures under double-byte locales, the
 // formatter's texts in the code page of the locale), the vector scans of the
 // line walker and the counter, which read whole aligned blocks, and the
-// platform's resource lookup over a module with a hostile version resource.
+// platform's resource lookup over a module image with a hostile version
+// resource, string block or message table.
 //
 // Usage: inplace_fuzz.exe SECONDS CORPUS-FOLDER [FINDINGS-FOLDER]
 //   The corpus folder holds one folder of seeds per operation family (fao,
-//   dtr, cmd, lines, classify, ver), in the native targets' layouts. Prints the
+//   dtr, cmd, lines, classify, ver, rsc), in the native targets' layouts. Prints the
 //   calls and findings per family; exit status 1 after a finding.
 #include <windows.h>
 #include <vezare/vezare.h>
@@ -445,7 +446,10 @@ void set_up_image() {
     }
 }
 
-void set_resource(const uint8_t* d, uint32_t n) {
+void set_resource(uint32_t type, uint32_t id, const uint8_t* d, uint32_t n) {
+    auto* levels = reinterpret_cast<Level*>(g_image.base + kResourceRva);
+    levels[0].entry.Name = type;
+    levels[1].entry.Name = id;
     uint8_t* end = g_image.base + g_image.size;
     uint8_t* at = reinterpret_cast<uint8_t*>(uintptr_t(end - n) & ~uintptr_t(3));  // resources start aligned
     memset(at, 0, size_t(end - at));
@@ -459,7 +463,7 @@ volatile uint32_t g_sink;
 
 uint32_t run_ver(const uint8_t* d, uint32_t n) {
     if (n > kDataPages * kPage - 4) return 0;
-    set_resource(d, n);
+    set_resource(16, 1, d, n);  // RT_VERSION
     auto module = reinterpret_cast<HMODULE>(g_image.base);
     const VS_FIXEDFILEINFO* fixed = nullptr;
     const wchar_t* texts[5] = {};
@@ -478,6 +482,39 @@ uint32_t run_ver(const uint8_t* d, uint32_t n) {
     return 2;
 }
 
+// String blocks (block 1: ids 0-15) and message tables of the same image,
+// the texts written into outputs that end at the guard page.
+Place g_message;
+
+uint32_t run_rsc(const uint8_t* d, uint32_t n) {
+    if (n > kDataPages * kPage - 4) return 0;
+    auto module = reinterpret_cast<HMODULE>(g_image.base);
+    set_resource(6, 1, d, n);  // RT_STRING
+    uint32_t sum = 0, calls = 0;
+    for (uint32_t id = 0; id < 16; ++id, ++calls) {
+        const uint16_t* s = RSC_LOAD_STRINGW(module, id, 0);
+        if (!s) continue;
+        ++g_produced;
+        for (uint32_t i = 0; i <= *s; ++i) sum += s[i];
+        auto* narrow = reinterpret_cast<char*>(tail(g_text, RSC_NARROW_ROOM + 2));
+        RSC_LOAD_STRING(module, id, narrow, 0x04110000u | 0x0411);
+        ++calls;
+    }
+    set_resource(11, 1, d, n);  // RT_MESSAGETABLE
+    uint32_t ids[8] = {0, 1, 2, 0x20000000};
+    for (uint32_t b = 0; b < 4 && 4 + 12 * b + 8 <= n; ++b) memcpy(&ids[4 + b], d + 4 + 12 * b, 4);
+    for (uint32_t id : ids) {
+        uint32_t capacity = 2 + (id + n) % 40;
+        auto* out = reinterpret_cast<uint16_t*>(tail(g_message, 2 * capacity));
+        uint32_t count = RSC_GETMESSAGEW(module, id, out, capacity, 0);
+        if (count >= capacity) save("a message longer than its buffer");
+        g_produced += count != 0;
+        ++calls;
+    }
+    g_sink = sum;
+    return calls;
+}
+
 struct Family {
     const char* name;
     uint32_t (*run)(const uint8_t*, uint32_t);  // the calls it made
@@ -487,7 +524,8 @@ struct Family {
 };
 
 Family g_families[] = {{"dtr", run_dtr, 512}, {"fao", run_fao, 1024}, {"cmd", run_cmd, 1024},
-                       {"lines", run_lines, 4096}, {"classify", run_classify, 4096}, {"ver", run_ver, 4096}};
+                       {"lines", run_lines, 4096}, {"classify", run_classify, 4096}, {"ver", run_ver, 4096},
+                       {"rsc", run_rsc, 4096}};
 
 }  // namespace
 
@@ -518,6 +556,7 @@ int main(int argc, char** argv) {
     g_numbers = reserve(2 * kPage);
     g_strings = reserve(8 * 2 * kPage);
     g_file = reserve(2 * kPage);
+    g_message = reserve(kPage);
     for (Family& f : g_families) {
         char folder[MAX_PATH];
         snprintf(folder, sizeof folder, "%s\\%s", argv[2], f.name);
