@@ -79,7 +79,8 @@ uint32_t argument(Kind kind, uint8_t s) {
     static const uint32_t kValueOf[kUnset] = {0, 10, 6, 0, 1, 2, 3, 4, 5, 7, 8, 9, 12};
     if (kind == kNumber || kind == kUnset) {
         if (s < 0x80) return s;                             // 0 to 127
-        if (s < 0xB0) return uint32_t(-int32_t(s - 0x7F));  // -1 to -48
+        // -4 to -192: as an address (a slot misread), aligned and faulting.
+        if (s < 0xB0) return uint32_t(-4 * int32_t(s - 0x7F));
         static const uint32_t kSpecial[] = {0xFFFF, 0xFF, 0x8000, 0x7FFF, 0x10000};
         if (s < 0xB0 + sizeof kSpecial / 4 && kind == kUnset) return kSpecial[s - 0xB0];
         return s & 0x3F;

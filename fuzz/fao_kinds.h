@@ -57,8 +57,9 @@ inline size_t skip_mask(const uint8_t* c, size_t n, size_t j) {
 // The kind of each slot, by a reading of the directives: widths and
 // precisions from "#" (or "#&"), then the letter and qualifier; "!<" steps
 // back. A slot keeps the kind its first reader wants.
-// False when two readers want different values of one slot (through "!<"):
-// an address of one kind read as another is the caller's fault.
+// False when two readers want different kinds of value in one slot (through
+// "!<"): a number read as an address, or one kind of value read as another,
+// is the caller's fault.
 inline bool kinds_of(const uint8_t* c, size_t n, bool wide, Kind* kinds, uint32_t slots) {
     for (uint32_t i = 0; i < slots; ++i) kinds[i] = kUnset;
     uint32_t next = 0;
@@ -66,7 +67,7 @@ inline bool kinds_of(const uint8_t* c, size_t n, bool wide, Kind* kinds, uint32_
     auto give = [&](Kind k) {
         if (next < slots) {
             if (kinds[next] == kUnset) kinds[next] = k;
-            else if (kinds[next] != k && kinds[next] != kNumber && k != kNumber) agree = false;
+            else if (kinds[next] != k) agree = false;
         }
         ++next;
     };
@@ -127,7 +128,7 @@ inline bool kinds_of(const uint8_t* c, size_t n, bool wide, Kind* kinds, uint32_
 
 // The bound of the output in characters for a control string.
 inline size_t output_bound(const uint8_t* c, size_t n, size_t address_width) {
-    size_t bangs = 0, hashes = 0, widest = 127, run = 0, value = 0;
+    size_t bangs = 0, hashes = 0, widest = 192, run = 0, value = 0;
     for (size_t i = 0; i < n; ++i) {
         if (c[i] == '!') ++bangs;
         if (c[i] == '#') ++hashes;

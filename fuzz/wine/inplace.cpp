@@ -12,9 +12,10 @@
 // platform's resource lookup over a module image with a hostile version
 // resource, string block or message table.
 //
-// Usage: inplace_fuzz.exe SECONDS CORPUS-FOLDER [FINDINGS-FOLDER]
+// Usage: inplace_fuzz.exe SECONDS CORPUS-FOLDER [FINDINGS-FOLDER [FAMILY,...]]
 //   The corpus folder holds one folder of seeds per operation family (fao,
-//   dtr, cmd, lines, classify, ver, rsc), in the native targets' layouts. Prints the
+//   dtr, cmd, lines, classify, ver, rsc), in the native targets' layouts;
+//   the families named last run alone (default: all, taking turns). Prints the
 //   calls and findings per family; exit status 1 after a finding.
 #include <windows.h>
 #include <vezare/vezare.h>
@@ -295,7 +296,8 @@ uint32_t argument(fz::Kind kind, uint8_t s) {
     static const uint32_t kValueOf[fz::kUnset] = {0, 10, 6, 0, 1, 2, 3, 4, 5, 7, 8, 9, 12};
     if (kind == fz::kNumber || kind == fz::kUnset) {
         if (s < 0x80) return s;
-        if (s < 0xB0) return uint32_t(-int32_t(s - 0x7F));
+        // -4 to -192: as an address (a slot misread), aligned and faulting.
+        if (s < 0xB0) return uint32_t(-4 * int32_t(s - 0x7F));
         return s & 0x3F;
     }
     return uint32_t(uintptr_t(g_value_at[kValueOf[kind]]));
@@ -521,6 +523,7 @@ struct Family {
     uint32_t cap;
     Seeds seeds = {};
     uint32_t calls = 0, produced = 0, findings = 0;
+    bool chosen = true;
 };
 
 Family g_families[] = {{"dtr", run_dtr, 512}, {"fao", run_fao, 1024}, {"cmd", run_cmd, 1024},
@@ -531,7 +534,7 @@ Family g_families[] = {{"dtr", run_dtr, 512}, {"fao", run_fao, 1024}, {"cmd", ru
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        printf("usage: inplace_fuzz SECONDS CORPUS-FOLDER [FINDINGS-FOLDER]\n");
+        printf("usage: inplace_fuzz SECONDS CORPUS-FOLDER [FINDINGS-FOLDER [FAMILY,...]]\n");
         return 2;
     }
     DWORD seconds = DWORD(atoi(argv[1]));
@@ -557,7 +560,19 @@ int main(int argc, char** argv) {
     g_strings = reserve(8 * 2 * kPage);
     g_file = reserve(2 * kPage);
     g_message = reserve(kPage);
+    Family* run[sizeof g_families / sizeof *g_families];
+    uint32_t runs = 0;
     for (Family& f : g_families) {
+        if (argc > 4) {
+            // A name in the comma-separated list, whole.
+            const char* list = argv[4];
+            size_t len = strlen(f.name);
+            f.chosen = false;
+            for (const char* p = strstr(list, f.name); p; p = strstr(p + 1, f.name))
+                if ((p == list || p[-1] == ',') && (p[len] == 0 || p[len] == ',')) f.chosen = true;
+        }
+        if (!f.chosen) continue;
+        run[runs++] = &f;
         char folder[MAX_PATH];
         snprintf(folder, sizeof folder, "%s\\%s", argv[2], f.name);
         load_seeds(folder, &f.seeds);
@@ -569,7 +584,8 @@ int main(int argc, char** argv) {
     int found = 0;
     for (uint32_t round = 0;; ++round) {
         if ((round & 255) == 0 && GetTickCount() - start >= seconds * 1000) break;
-        Family& f = g_families[round % (sizeof g_families / sizeof *g_families)];
+        if (!runs) break;
+        Family& f = *run[round % runs];
         uint32_t n = mutate(f.seeds, input, f.cap);
         g_family = f.name;
         g_input = input;
@@ -587,6 +603,7 @@ int main(int argc, char** argv) {
         }
     }
     printf("%-10s %12s %12s %s\n", "family", "calls", "succeeded", "findings");
-    for (const Family& f : g_families) printf("%-10s %12u %12u %u\n", f.name, f.calls, f.produced, f.findings);
+    for (const Family& f : g_families)
+        if (f.chosen) printf("%-10s %12u %12u %u\n", f.name, f.calls, f.produced, f.findings);
     return found ? 1 : 0;
 }
