@@ -2,7 +2,8 @@
 """Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/) from the
 cases the Wine suite uses: formatter control strings, date pictures and
 locale texts, command lines and token records, line-ending mixes, small
-character maps, a version resource and compressed bitmap streams.
+character maps, a version resource and compressed bitmap streams. Files named found-* beside them are inputs that
+fuzzing found to fail, kept so that every run replays them.
 Usage: make_seeds.py [corpus-dir]"""
 import hashlib
 import os
