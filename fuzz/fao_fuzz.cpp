@@ -73,7 +73,6 @@ void set_up() {
 // The real and quad value: 8 bytes of the input.
 void set_real(const uint8_t* bytes) { put(6, bytes, 8); }
 
-
 // The value of a slot of a kind; s (from the input) picks the number.
 uint32_t argument(Kind kind, uint8_t s) {
     static const uint32_t kValueOf[kUnset] = {0, 10, 6, 0, 1, 2, 3, 4, 5, 7, 8, 9, 12};
