@@ -61,6 +61,7 @@ struct Block {
     const uint8_t* at;
     const uint8_t* end;        // at + total length, within the parent
     const wchar_t* key;
+    const wchar_t* key_end;    // the key's terminator
     const uint8_t* value;      // may equal end when there is no value
     const uint8_t* children;
     uint16_t value_length;
@@ -83,6 +84,7 @@ bool read_block(const uint8_t* at, const uint8_t* limit, Block& b) {
     const wchar_t* k = b.key;
     while (reinterpret_cast<const uint8_t*>(k + 1) <= b.end && *k) ++k;
     if (reinterpret_cast<const uint8_t*>(k + 1) > b.end) return false;  // key not terminated
+    b.key_end = k;
     b.value = align4(reinterpret_cast<const uint8_t*>(k + 1));
     if (b.value > b.end) b.value = b.end;
     // Text values count 16-bit units, binary values bytes.
@@ -135,10 +137,10 @@ uint32_t version_info(HMODULE module, const char* name, const VS_FIXEDFILEINFO**
     for (int i = 0; i < 5; ++i) {
         if (!strings[i] || !find_child(table, kNames[i], entry)) continue;
         // An empty value may have no room of its own: the key's terminator
-        // then serves as the empty text. A text is handed out only when its
-        // terminator lies inside its block.
-        const wchar_t* text = entry.value < entry.end ? reinterpret_cast<const wchar_t*>(entry.value)
-                                                      : reinterpret_cast<const wchar_t*>(entry.end) - 1;
+        // then serves as the empty text (the block's last unit would not do:
+        // a block of odd length ends between units). A text is handed out
+        // only when its terminator lies inside its block.
+        const wchar_t* text = entry.value < entry.end ? reinterpret_cast<const wchar_t*>(entry.value) : entry.key_end;
         const wchar_t* t = text;
         while (reinterpret_cast<const uint8_t*>(t + 1) <= entry.end && *t) ++t;
         if (reinterpret_cast<const uint8_t*>(t + 1) <= entry.end) *strings[i] = text;

@@ -102,6 +102,9 @@ TEST_F(Classify, CFamily) {
         {"zero byte inside a line", std::string("a;\0x\nb;\r\n", 9), {2, 0, 2}},
         {"zero byte line", std::string("\0\r\n// c\r\n", 9), {2, 1, 1}},
         {"zero bytes at the end", std::string("x;\r\n\0\0", 6), {2, 0, 2}},
+        // A fuzzing find: the walker used to step past the zero byte and count
+        // the line feeds after it twice.
+        {"zero byte then line feeds", std::string("\0\n\n\n\n", 5), {4, 0, 1}},
         // A UTF-8 byte-order mark is not a character of the first line.
         {"UTF-8 mark then comment", "\xEF\xBB\xBF// c\r\nx;\r\n", {2, 1, 1}},
         {"UTF-8 mark then one character", "\xEF\xBB\xBF}\n", {1, 0, 1}},

@@ -251,7 +251,16 @@ std::vector<std::pair<const char*, std::string>> bounds_resources() {
         block(L"VS_VERSION_INFO", fixed, sizeof(VS_FIXEDFILEINFO), 0,
               {block(L"StringFileInfo", "", 0, 1,
                      {block(L"040904B0", "", 0, 1, {open_text, text_value(L"CompanyName", L"Closed"), after})})});
-    return {{"SHORTFIXED", short_fixed}, {"UNTERMINATED", unterminated}};
+    // An empty text whose block has an odd length and no room for a value:
+    // the key's terminator is the text, not a unit that starts between units
+    // at the block's end (a fuzzing find; the byte there is not zero).
+    std::string odd = text_value(L"CompanyName", L"");
+    odd.resize(odd.size() - 1);
+    odd.back() = 'X';
+    odd[0] = char(odd.size());
+    std::string odd_end = block(L"VS_VERSION_INFO", fixed, sizeof(VS_FIXEDFILEINFO), 0,
+                                {block(L"StringFileInfo", "", 0, 1, {block(L"040904B0", "", 0, 1, {odd})})});
+    return {{"SHORTFIXED", short_fixed}, {"UNTERMINATED", unterminated}, {"ODDEND", odd_end}};
 }
 
 // A copy of the library with extra version resources, loaded as data.
@@ -315,6 +324,7 @@ TEST_F(VerFixture, ValuesThatPassTheirBlockAreNotHandedOut) {
     } cases[] = {
         {"SHORTFIXED", 0, false, nullptr, nullptr},
         {"UNTERMINATED", 1, true, nullptr, L"Closed"},
+        {"ODDEND", 1, true, nullptr, L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,8 +333,12 @@ TEST_F(VerFixture, ValuesThatPassTheirBlockAreNotHandedOut) {
         EXPECT_EQ(i.fixed != nullptr, c.fixed);
         if (c.product) EXPECT_EQ(std::wstring(i.text[0]), c.product);
         else EXPECT_EQ(i.text[0], kUnset);
-        if (c.company) EXPECT_EQ(std::wstring(i.text[3]), c.company);
-        else EXPECT_EQ(i.text[3], kUnset);
+        if (c.company) {
+            EXPECT_EQ(std::wstring(i.text[3]), c.company);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(i.text[3]) % 2, 0u);
+        } else {
+            EXPECT_EQ(i.text[3], kUnset);
+        }
     }
 }
 
