@@ -221,6 +221,27 @@ int WINAPI WideCharToMultiByte(UINT code_page, DWORD, LPCWCH src, int n, LPSTR d
     return bytes;
 }
 
+// Folding: the stand-in code pages hold no composed letters, so folding
+// leaves a text as it is; the buffer contract is the platform's.
+int WINAPI FoldStringW(DWORD, LPCWSTR src, int n, LPWSTR dst, int cap) {
+    if (n == -1) {
+        n = 0;
+        while (src[n]) ++n;
+        ++n;
+    }
+    if (n <= 0 || cap < 0) {
+        g_last_error = ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    if (cap == 0) return n;
+    if (cap < n) {
+        g_last_error = ERROR_INSUFFICIENT_BUFFER;
+        return 0;
+    }
+    memcpy(dst, src, size_t(n) * sizeof *src);
+    return n;
+}
+
 int WINAPI CompareStringA(LCID, DWORD, PCNZCH a, int na, PCNZCH b, int nb) {
     if (na < 0) na = int(strlen(a));
     if (nb < 0) nb = int(strlen(b));
