@@ -77,8 +77,11 @@ struct Pool {
     bool done;
 };
 
+struct Split;
+
 struct Reader {
     Pool* pool;
+    Split* split;
     HANDLE thread;
     SRC_COUNTER records[REC_COUNT];
     SrcBuffers buffers;
@@ -116,6 +119,158 @@ DWORD WINAPI reader_main(void* arg) {
     }
 }
 
+// ---- reading on one processor, counting on the others -------------------------
+//
+// Where the platform serves system calls from a process of its own (Wine's
+// server), a call costs several times more from a processor other than the
+// server's: each one wakes the other processor. The run then keeps the walk,
+// the opens and the reads on the cheap processor and counts the bytes on the
+// others: the walker reads each file whole into a free slot and hands the
+// slot to the counting threads. A slot holds a file of up to kSlotSize
+// bytes; a larger one goes to the one large buffer, which the walker waits
+// for while it is in use, and a file of kLarge bytes or more is counted by
+// the walker itself. So the file data in flight stays below
+// kSlots * kSlotSize + kLarge, and the buffers, allocated once and reused,
+// are not faulted in anew for every file.
+
+const uint32_t kSlots = 32;
+const uint32_t kSlotSize = 1u << 20;
+const uint32_t kLarge = 32u << 20;
+const uint32_t kBatch = kSlots / 2;  // slots handed over before a counting thread is woken
+
+struct Slot {
+    char* own;         // this slot's buffer (kSlotSize bytes once used)
+    const char* data;  // the file's bytes: own, or the large buffer
+    uint32_t size;
+    uint32_t record;
+    SrcLanguage language;
+};
+
+struct Split {
+    SRWLOCK lock;
+    CONDITION_VARIABLE filled;  // a slot was handed over, or the walk is over
+    CONDITION_VARIABLE freed;   // a slot or the large buffer was given back
+    Slot slots[kSlots];
+    uint32_t ready[kSlots];  // handed-over slots, oldest first
+    uint32_t head, count;
+    uint32_t spare[kSlots];  // slots free for the walker
+    uint32_t spare_count;
+    char* large;  // the buffer for files above kSlotSize
+    uint32_t large_capacity;
+    bool large_busy;
+    uint32_t idle;      // counting threads waiting for a slot
+    bool walker_waits;  // the walker waits for a slot or the large buffer
+    bool done;
+};
+
+DWORD WINAPI counter_main(void* arg) {
+    Reader* r = static_cast<Reader*>(arg);
+    Split* s = r->split;
+    AcquireSRWLockExclusive(&s->lock);
+    for (;;) {
+        while (s->count == 0 && !s->done) {
+            ++s->idle;
+            SleepConditionVariableSRW(&s->filled, &s->lock, INFINITE, 0);
+            --s->idle;
+        }
+        if (s->count == 0) break;
+        const uint32_t i = s->ready[s->head];
+        s->head = (s->head + 1) % kSlots;
+        --s->count;
+        ReleaseSRWLockExclusive(&s->lock);
+        const Slot& slot = s->slots[i];
+        src_count_memory(slot.language, slot.data, slot.size, &r->buffers, &r->records[slot.record]);
+        AcquireSRWLockExclusive(&s->lock);
+        if (slot.data == s->large) s->large_busy = false;
+        s->spare[s->spare_count++] = i;
+        if (s->walker_waits) {
+            s->walker_waits = false;
+            WakeConditionVariable(&s->freed);
+        }
+    }
+    ReleaseSRWLockExclusive(&s->lock);
+    return 0;
+}
+
+// The buffer for want bytes in slot i, taken under the lock (the large
+// buffer is then marked busy); nullptr when memory runs out.
+char* slot_buffer(Split* s, uint32_t i, uint32_t want) {
+    Slot* slot = &s->slots[i];
+    if (want <= kSlotSize) {
+        if (!slot->own) slot->own = static_cast<char*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kSlotSize));
+        return slot->own;
+    }
+    if (want > s->large_capacity) {
+        uint32_t n = s->large_capacity + s->large_capacity / 2;
+        if (n < want) n = want;
+        if (n > kLarge) n = kLarge;
+        char* p = static_cast<char*>(MEM_MALLOC(MEM_KIND_HEAP, 0, n));
+        if (!p) return nullptr;
+        MEM_MFREE(MEM_KIND_HEAP, s->large);
+        s->large = p;
+        s->large_capacity = n;
+    }
+    s->large_busy = true;
+    return s->large;
+}
+
+// Reads the file of the job into a free slot and hands it to the counting
+// threads; counts it here when it is too large for the buffers, has grown
+// since the walk found it, or no memory is left for it. The totals are those
+// of src_count_wide.
+void read_for_counters(Split* s, Job* job, SrcBuffers* buffers, SRC_COUNTER* records) {
+    SRC_COUNTER* counter = &records[job->record];
+    if (job->size >= kLarge) {
+        src_count_wide(job->language, job->path, job->size, buffers, counter);
+        return;
+    }
+    // One byte more than the walk found tells a file that grew; the cost of
+    // a read follows the length asked for, so no more is asked.
+    const uint32_t want = uint32_t(job->size) + 1 < 4 ? 4 : uint32_t(job->size) + 1;
+    AcquireSRWLockExclusive(&s->lock);
+    while (s->spare_count == 0 || (want > kSlotSize && s->large_busy)) {
+        s->walker_waits = true;
+        if (s->idle) WakeAllConditionVariable(&s->filled);
+        SleepConditionVariableSRW(&s->freed, &s->lock, INFINITE, 0);
+    }
+    const uint32_t i = s->spare[--s->spare_count];
+    char* buffer = slot_buffer(s, i, want);
+    ReleaseSRWLockExclusive(&s->lock);
+    Slot* slot = &s->slots[i];
+    bool handed = false;
+    ++counter->files;
+    HANDLE h = src_open(job->path);
+    if (h != INVALID_HANDLE_VALUE) {
+        DWORD got = 0;
+        if (!buffer) {
+            src_count_handle(job->language, h, job->size, buffers, counter);
+        } else if (ReadFile(h, buffer, want, &got, nullptr)) {
+            if (got < want) {
+                slot->data = buffer;
+                slot->size = got;
+                slot->record = job->record;
+                slot->language = job->language;
+                handed = true;
+            } else if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER) {
+                src_count_handle(job->language, h, job->size, buffers, counter);
+            }
+        }
+        CloseHandle(h);
+    }
+    AcquireSRWLockExclusive(&s->lock);
+    if (handed) {
+        s->ready[(s->head + s->count) % kSlots] = i;
+        ++s->count;
+        // Waking a counting thread costs the walker a system call, and the
+        // counting is quicker than the reading: they are woken in batches.
+        if (s->idle && s->count % kBatch == 0) WakeConditionVariable(&s->filled);
+    } else {
+        if (buffer == s->large) s->large_busy = false;
+        s->spare[s->spare_count++] = i;
+    }
+    ReleaseSRWLockExclusive(&s->lock);
+}
+
 // ---- the walk -----------------------------------------------------------------
 
 // The state of one run. The walk keeps the current folder's path twice: wide,
@@ -129,6 +284,7 @@ struct Run {
     char shown[2 * MAX_PATH + 2];
     uint32_t shown_len;
     Pool pool;
+    Split* split;     // the walker reads, the readers count (else they do both)
     Reader* readers;  // nullptr: files are counted by the walker itself
     uint32_t reader_count;
     SrcBuffers buffers;  // the walker's own, without readers
@@ -163,6 +319,10 @@ bool device_name(const wchar_t* upper) {
 void dispatch(Run* run, Job* job) {
     if (!run->readers) {
         src_count_wide(job->language, job->path, job->size, &run->buffers, &run->records[job->record]);
+        return;
+    }
+    if (run->split) {
+        read_for_counters(run->split, job, &run->buffers, run->records);
         return;
     }
     Pool* p = &run->pool;
@@ -271,54 +431,122 @@ void enum_dir(Run* run) {
     FindClose(h);
 }
 
-// The number of reader threads: one per processor the process may run on, at
-// most kMaxReaders; with one processor the walker counts the files itself.
-uint32_t reader_threads() {
+// The processors the process may run on (at least one).
+DWORD_PTR process_processors() {
     DWORD_PTR mine = 0, system = 0;
-    if (!GetProcessAffinityMask(GetCurrentProcess(), &mine, &system)) return 1;
-    uint32_t n = uint32_t(__builtin_popcount(uint32_t(mine)));
-    return n < kMaxReaders ? n : kMaxReaders;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &mine, &system) || mine == 0) return 1;
+    return mine;
 }
 
-void start_readers(Run* run, uint32_t n) {
-    if (n <= 1) return;
-    Job* ring = static_cast<Job*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kRing * sizeof(Job)));
+uint32_t processor_count(DWORD_PTR mask) { return uint32_t(__builtin_popcount(uint32_t(mask))); }
+
+// Times the same cheap system call (a wait on an event that is not set) from
+// each processor of mask, moving the calling thread from one to the next.
+// Result: the processor where it is cheapest by far, the calling thread then
+// held there; or -1, the thread given back its processors.
+int favoured_processor(DWORD_PTR mask) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!event) return -1;
+    HANDLE self = GetCurrentThread();
+    DWORD_PTR was = 0;
+    uint64_t cost[32];
+    uint32_t id[32], n = 0;
+    for (uint32_t p = 0; p < 32; ++p) {
+        if (!(mask >> p & 1)) continue;
+        DWORD_PTR before = SetThreadAffinityMask(self, DWORD_PTR(1) << p);
+        if (!before) continue;
+        if (!was) was = before;
+        for (int i = 0; i < 4; ++i) WaitForSingleObject(event, 0);
+        uint64_t best = ~uint64_t(0);
+        for (int batch = 0; batch < 4; ++batch) {
+            LARGE_INTEGER t0, t1;
+            QueryPerformanceCounter(&t0);
+            for (int i = 0; i < 16; ++i) WaitForSingleObject(event, 0);
+            QueryPerformanceCounter(&t1);
+            const uint64_t t = uint64_t(t1.QuadPart - t0.QuadPart);
+            if (t < best) best = t;
+        }
+        cost[n] = best;
+        id[n++] = p;
+    }
+    CloseHandle(event);
+    const int k = src_cheapest_processor(cost, n);
+    if (k >= 0) SetThreadAffinityMask(self, DWORD_PTR(1) << id[k]);
+    else if (was) SetThreadAffinityMask(self, was);
+    return k >= 0 ? int(id[k]) : -1;
+}
+
+// Starts n threads: readers that open, read and count the files the walker
+// hands them, or (split) counting threads for the slots the walker reads,
+// held to the processors of mask when it is not 0. With fewer than two
+// readers, or none started, the walker counts every file itself.
+void start_readers(Run* run, uint32_t n, bool split, DWORD_PTR mask) {
+    if (n > kMaxReaders) n = kMaxReaders;
+    if (n == 0 || (n == 1 && !split)) return;
     Reader* readers = static_cast<Reader*>(MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, n * sizeof(Reader)));
-    if (!ring || !readers) {
+    Job* ring = nullptr;
+    Split* s = nullptr;
+    if (split) s = static_cast<Split*>(MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, sizeof(Split)));
+    else ring = static_cast<Job*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kRing * sizeof(Job)));
+    if (!readers || (!ring && !s)) {
         MEM_MFREE(MEM_KIND_HEAP, ring);
+        MEM_MFREE(MEM_KIND_HEAP, s);
         MEM_MFREE(MEM_KIND_HEAP, readers);
         return;
     }
     Pool* p = &run->pool;
-    InitializeSRWLock(&p->lock);
-    InitializeConditionVariable(&p->filled);
-    InitializeConditionVariable(&p->drained);
-    p->ring = ring;
+    if (split) {
+        InitializeSRWLock(&s->lock);
+        InitializeConditionVariable(&s->filled);
+        InitializeConditionVariable(&s->freed);
+        for (uint32_t i = 0; i < kSlots; ++i) s->spare[i] = i;
+        s->spare_count = kSlots;
+    } else {
+        InitializeSRWLock(&p->lock);
+        InitializeConditionVariable(&p->filled);
+        InitializeConditionVariable(&p->drained);
+        p->ring = ring;
+    }
     uint32_t started = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        readers[started].pool = p;
-        readers[started].thread =
-            CreateThread(nullptr, 64 * 1024, reader_main, &readers[started], STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-        if (readers[started].thread) ++started;
+        Reader& r = readers[started];
+        r.pool = p;
+        r.split = s;
+        r.thread = CreateThread(nullptr, 64 * 1024, split ? counter_main : reader_main, &r,
+                                CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (!r.thread) continue;
+        if (mask) SetThreadAffinityMask(r.thread, mask);
+        ResumeThread(r.thread);
+        ++started;
     }
     if (started == 0) {
         MEM_MFREE(MEM_KIND_HEAP, ring);
+        MEM_MFREE(MEM_KIND_HEAP, s);
         MEM_MFREE(MEM_KIND_HEAP, readers);
         p->ring = nullptr;
         return;
     }
+    run->split = s;
     run->readers = readers;
     run->reader_count = started;
 }
 
-// Lets the readers finish the ring, waits for them and adds up their records.
+// Lets the threads finish the handed-over work, waits for them and adds up
+// their records.
 void stop_readers(Run* run) {
     if (!run->readers) return;
     Pool* p = &run->pool;
-    AcquireSRWLockExclusive(&p->lock);
-    p->done = true;
-    WakeAllConditionVariable(&p->filled);
-    ReleaseSRWLockExclusive(&p->lock);
+    Split* s = run->split;
+    SRWLOCK* lock = s ? &s->lock : &p->lock;
+    AcquireSRWLockExclusive(lock);
+    if (s) {
+        s->done = true;
+        WakeAllConditionVariable(&s->filled);
+    } else {
+        p->done = true;
+        WakeAllConditionVariable(&p->filled);
+    }
+    ReleaseSRWLockExclusive(lock);
     for (uint32_t i = 0; i < run->reader_count; ++i) {
         Reader& r = run->readers[i];
         WaitForSingleObject(r.thread, INFINITE);
@@ -331,9 +559,31 @@ void stop_readers(Run* run) {
         }
         src_buffers_free(&r.buffers);
     }
+    if (s) {
+        for (Slot& slot : s->slots) MEM_MFREE(MEM_KIND_HEAP, slot.own);
+        MEM_MFREE(MEM_KIND_HEAP, s->large);
+        MEM_MFREE(MEM_KIND_HEAP, s);
+    }
     MEM_MFREE(MEM_KIND_HEAP, p->ring);
     MEM_MFREE(MEM_KIND_HEAP, run->readers);
     run->readers = nullptr;
+    run->split = nullptr;
+}
+
+// Chooses how the run spreads its work over the processors the process may
+// run on: with a processor where system calls are cheapest by far, the
+// walker reads there and one counting thread per other processor counts;
+// otherwise one reader per processor opens, reads and counts. Result: the
+// walker thread's processors before, to be given back (0: unchanged).
+DWORD_PTR start_threads(Run* run) {
+    const DWORD_PTR mask = process_processors();
+    const uint32_t n = processor_count(mask);
+    if (n < 2) return 0;
+    DWORD_PTR was = SetThreadAffinityMask(GetCurrentThread(), mask);
+    const int p = favoured_processor(mask);
+    if (p >= 0) start_readers(run, n - 1, true, mask & ~(DWORD_PTR(1) << p));
+    else start_readers(run, n, false, 0);
+    return was;
 }
 
 void report(HANDLE out, const Run& run) {
@@ -458,7 +708,18 @@ uint32_t SRC_PARSE_SWITCHES(const uint8_t* records, char* match, uint32_t match_
     }
 }
 
-uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers) {
+int src_cheapest_processor(const uint64_t* cost, uint32_t n) {
+    if (n < 2) return -1;
+    uint32_t best = 0;
+    for (uint32_t i = 1; i < n; ++i)
+        if (cost[i] < cost[best]) best = i;
+    if (cost[best] == 0) return -1;  // the clock cannot tell
+    for (uint32_t i = 0; i < n; ++i)
+        if (i != best && cost[i] / 2 < cost[best]) return -1;
+    return int(best);
+}
+
+uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers, bool split) {
     src_output = out;
     CON_PRINTZ(out, kBanner, 1);
 
@@ -474,9 +735,12 @@ uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers)
         CON_PRINTZ(out, kUsage, 0);
     } else {
         if (split_match(match, run)) {
-            start_readers(run, readers ? readers : reader_threads());
+            DWORD_PTR was = 0;
+            if (readers) start_readers(run, readers, split, 0);
+            else was = start_threads(run);
             enum_dir(run);
             stop_readers(run);
+            if (was) SetThreadAffinityMask(GetCurrentThread(), was);
             src_buffers_free(&run->buffers);
         }
         report(out, *run);
@@ -486,4 +750,4 @@ uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers)
     return 0;
 }
 
-uint32_t src_run(HANDLE out, const char* command_line) { return src_run_readers(out, command_line, 0); }
+uint32_t src_run(HANDLE out, const char* command_line) { return src_run_readers(out, command_line, 0, false); }

@@ -9,9 +9,18 @@
 // report or the usage text, on out. Always returns 0 (the exit code).
 uint32_t src_run(HANDLE out, const char* command_line);
 
-// The same with a given number of reader threads (0: one per processor the
-// process may run on, up to four; 1: the walker counts each file itself).
-uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers);
+// The same with a given number of threads: readers that open, read and count
+// the files (1: the walker counts each file itself), or with split, counting
+// threads for the files the walker reads. 0: as src_run chooses from the
+// processors the process may run on (see src_cheapest_processor).
+uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers, bool split);
+
+// Given the time of the same system calls from each of n processors: the
+// index of the one where they cost at most half of what they cost from every
+// other, or -1. Where the platform serves system calls from another
+// process (Wine's server), a call from that process's processor wakes no
+// other; the counter then reads on that processor and counts on the others.
+int src_cheapest_processor(const uint64_t* cost, uint32_t n);
 
 // Walks the record stream of LIB_PARSECMDSW: switches D, S, C and A set option
 // flags, the last plain argument is copied to match (match_size bytes; a

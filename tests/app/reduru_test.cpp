@@ -86,14 +86,15 @@ void write_file_w(const std::wstring& path, const std::string& data) {
 std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 // The counter's run in this process with a given number of reader threads
-// (1: the walker counts every file itself); its whole output.
-std::string run_here(const std::string& args, uint32_t readers) {
+// (1: the walker counts every file itself), or of counting threads for the
+// files the walker reads (split); its whole output.
+std::string run_here(const std::string& args, uint32_t readers, bool split = false) {
     std::string path = vztest::temp_dir() + "reduru_out_" + std::to_string(GetCurrentProcessId()) + ".txt";
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     EXPECT_NE(h, INVALID_HANDLE_VALUE);
     std::string cmd = "REDURU " + args;
-    src_run_readers(h, cmd.c_str(), readers);
+    src_run_readers(h, cmd.c_str(), readers, split);
     std::string out(GetFileSize(h, nullptr), '\0');
     SetFilePointer(h, 0, nullptr, FILE_BEGIN);
     DWORD n = 0;
@@ -388,10 +389,11 @@ TEST(ReduruPaths, DeviceNamedFilesAreOpenedByLiteralPaths) {
     }
 }
 
-// The counter with reader threads gives the output of the walker counting
-// every file itself: the same totals and the /D echo in the same order, over
-// the fixture trees and over a folder of many files of every kind (more than
-// the ring of jobs holds, and a file larger than one reading piece).
+// The counter with reader threads, or with counting threads for the files the
+// walker reads, gives the output of the walker counting every file itself:
+// the same totals and the /D echo in the same order, over the fixture trees
+// and over a folder of many files of every kind (more than the ring of jobs
+// and the slots hold, and a file larger than one reading piece).
 TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
     const std::string many = root + "\\many";
     CreateDirectoryA(many.c_str(), nullptr);
@@ -413,6 +415,8 @@ TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
         SCOPED_TRACE(args);
         const std::string serial = run_here(args, 1);
         for (uint32_t readers : {2u, 3u, 4u}) EXPECT_EQ(run_here(args, readers), serial) << readers << " readers";
+        for (uint32_t counters : {1u, 2u, 3u})
+            EXPECT_EQ(run_here(args, counters, true), serial) << counters << " counting threads";
     }
     // And the serial counts are the known ones: per kind and extension.
     const std::string out = run_here("/C /A " + many + "\\*.*", 1);
@@ -427,6 +431,30 @@ TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
     const unsigned big_lines = unsigned(big.size() / 19 * 2);
     c = {c.files + 1, c.lines + big_lines, c.comments + big_lines / 2, c.code + big_lines / 2};
     EXPECT_EQ(out, kBanner + c_report(c, h) + asm_report(a, inc));
+}
+
+// The processor the counter reads on: only one where the same calls cost at
+// most half of what they cost from every other processor.
+TEST(ReduruThreads, CheapestProcessor) {
+    struct Case {
+        std::vector<uint64_t> cost;
+        int want;
+    };
+    const Case cases[] = {
+        {{}, -1},
+        {{100}, -1},                      // one processor: nothing to choose
+        {{100, 100}, -1},                 // no difference, as on a plain system
+        {{100, 130}, -1},                 // noise
+        {{100, 199}, -1},                 // not twice
+        {{100, 200}, 0},
+        {{900, 100}, 1},
+        {{900, 100, 150, 800}, -1},       // a second processor nearly as cheap
+        {{900, 100, 250, 800}, 1},
+        {{0, 5}, -1},                     // too fast to tell
+        {{~uint64_t(0), 1000}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(src_cheapest_processor(c.cost.data(), uint32_t(c.cost.size())), c.want) << testing::PrintToString(c.cost);
 }
 
 }  // namespace
