@@ -119,29 +119,25 @@ DWORD WINAPI reader_main(void* arg) {
     }
 }
 
-// ---- reading on one processor, counting on the others -------------------------
+// ---- opening on one processor, reading and counting on the others -------------
 //
 // Where the platform serves system calls from a process of its own (Wine's
 // server), a call costs several times more from a processor other than the
-// server's: each one wakes the other processor. The run then keeps the walk,
-// the opens and the reads on the cheap processor and counts the bytes on the
-// others: the walker reads each file whole into a free slot and hands the
-// slot to the counting threads. A slot holds a file of up to kSlotSize
-// bytes; a larger one goes to the one large buffer, which the walker waits
-// for while it is in use, and a file of kLarge bytes or more is counted by
-// the walker itself. So the file data in flight stays below
-// kSlots * kSlotSize + kLarge, and the buffers, allocated once and reused,
-// are not faulted in anew for every file.
+// server's: each one wakes the other processor. The run then keeps the calls
+// that go to the server on the cheap processor and does the rest on the
+// others: the walker opens each file and asks for its size there (which
+// also makes the file ready for reading: the reads that follow need no
+// server), hands the open file to the counting threads, which read and count
+// it, and closes it when it comes back. A slot carries one open file; there
+// are kSlots, and each counting thread reads a file in pieces into buffers
+// of its own, so the file data in flight is bounded as with reader threads.
 
 const uint32_t kSlots = 32;
-const uint32_t kSlotSize = 1u << 20;
-const uint32_t kLarge = 32u << 20;
 const uint32_t kBatch = kSlots / 2;  // slots handed over before a counting thread is woken
 
 struct Slot {
-    char* own;         // this slot's buffer (kSlotSize bytes once used)
-    const char* data;  // the file's bytes: own, or the large buffer
-    uint32_t size;
+    HANDLE file;
+    uint64_t size;
     uint32_t record;
     SrcLanguage language;
 };
@@ -149,17 +145,16 @@ struct Slot {
 struct Split {
     SRWLOCK lock;
     CONDITION_VARIABLE filled;  // a slot was handed over, or the walk is over
-    CONDITION_VARIABLE freed;   // a slot or the large buffer was given back
+    CONDITION_VARIABLE counted; // a slot came back
     Slot slots[kSlots];
     uint32_t ready[kSlots];  // handed-over slots, oldest first
     uint32_t head, count;
+    uint32_t back[kSlots];  // counted slots whose files the walker closes
+    uint32_t back_count;
     uint32_t spare[kSlots];  // slots free for the walker
     uint32_t spare_count;
-    char* large;  // the buffer for files above kSlotSize
-    uint32_t large_capacity;
-    bool large_busy;
     uint32_t idle;      // counting threads waiting for a slot
-    bool walker_waits;  // the walker waits for a slot or the large buffer
+    bool walker_waits;  // the walker waits for a slot to come back
     bool done;
 };
 
@@ -179,95 +174,61 @@ DWORD WINAPI counter_main(void* arg) {
         --s->count;
         ReleaseSRWLockExclusive(&s->lock);
         const Slot& slot = s->slots[i];
-        src_count_memory(slot.language, slot.data, slot.size, &r->buffers, &r->records[slot.record]);
+        src_count_handle(slot.language, slot.file, slot.size, &r->buffers, &r->records[slot.record]);
         AcquireSRWLockExclusive(&s->lock);
-        if (slot.data == s->large) s->large_busy = false;
-        s->spare[s->spare_count++] = i;
+        s->back[s->back_count++] = i;
         if (s->walker_waits) {
             s->walker_waits = false;
-            WakeConditionVariable(&s->freed);
+            WakeConditionVariable(&s->counted);
         }
     }
     ReleaseSRWLockExclusive(&s->lock);
     return 0;
 }
 
-// The buffer for want bytes in slot i, taken under the lock (the large
-// buffer is then marked busy); nullptr when memory runs out.
-char* slot_buffer(Split* s, uint32_t i, uint32_t want) {
-    Slot* slot = &s->slots[i];
-    if (want <= kSlotSize) {
-        if (!slot->own) slot->own = static_cast<char*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kSlotSize));
-        return slot->own;
-    }
-    if (want > s->large_capacity) {
-        uint32_t n = s->large_capacity + s->large_capacity / 2;
-        if (n < want) n = want;
-        if (n > kLarge) n = kLarge;
-        char* p = static_cast<char*>(MEM_MALLOC(MEM_KIND_HEAP, 0, n));
-        if (!p) return nullptr;
-        MEM_MFREE(MEM_KIND_HEAP, s->large);
-        s->large = p;
-        s->large_capacity = n;
-    }
-    s->large_busy = true;
-    return s->large;
-}
-
-// Reads the file of the job into a free slot and hands it to the counting
-// threads; counts it here when it is too large for the buffers, has grown
-// since the walk found it, or no memory is left for it. The totals are those
-// of src_count_wide.
-void read_for_counters(Split* s, Job* job, SrcBuffers* buffers, SRC_COUNTER* records) {
-    SRC_COUNTER* counter = &records[job->record];
-    if (job->size >= kLarge) {
-        src_count_wide(job->language, job->path, job->size, buffers, counter);
-        return;
-    }
-    // One byte more than the walk found tells a file that grew; the cost of
-    // a read follows the length asked for, so no more is asked.
-    const uint32_t want = uint32_t(job->size) + 1 < 4 ? 4 : uint32_t(job->size) + 1;
+// Closes the files of the slots that came back and makes the slots spare;
+// with wait, first waits for one when none is spare. Called by the walker.
+void take_back(Split* s, bool wait) {
+    uint32_t back[kSlots], n;
     AcquireSRWLockExclusive(&s->lock);
-    while (s->spare_count == 0 || (want > kSlotSize && s->large_busy)) {
+    while (wait && s->spare_count == 0 && s->back_count == 0) {
         s->walker_waits = true;
         if (s->idle) WakeAllConditionVariable(&s->filled);
-        SleepConditionVariableSRW(&s->freed, &s->lock, INFINITE, 0);
+        SleepConditionVariableSRW(&s->counted, &s->lock, INFINITE, 0);
     }
-    const uint32_t i = s->spare[--s->spare_count];
-    char* buffer = slot_buffer(s, i, want);
+    n = s->back_count;
+    CopyMemory(back, s->back, n * sizeof *back);
+    s->back_count = 0;
     ReleaseSRWLockExclusive(&s->lock);
-    Slot* slot = &s->slots[i];
-    bool handed = false;
-    ++counter->files;
-    HANDLE h = src_open(job->path);
-    if (h != INVALID_HANDLE_VALUE) {
-        DWORD got = 0;
-        if (!buffer) {
-            src_count_handle(job->language, h, job->size, buffers, counter);
-        } else if (ReadFile(h, buffer, want, &got, nullptr)) {
-            if (got < want) {
-                slot->data = buffer;
-                slot->size = got;
-                slot->record = job->record;
-                slot->language = job->language;
-                handed = true;
-            } else if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER) {
-                src_count_handle(job->language, h, job->size, buffers, counter);
-            }
-        }
-        CloseHandle(h);
-    }
+    if (n == 0) return;
+    for (uint32_t k = 0; k < n; ++k) CloseHandle(s->slots[back[k]].file);
     AcquireSRWLockExclusive(&s->lock);
-    if (handed) {
-        s->ready[(s->head + s->count) % kSlots] = i;
-        ++s->count;
-        // Waking a counting thread costs the walker a system call, and the
-        // counting is quicker than the reading: they are woken in batches.
-        if (s->idle && s->count % kBatch == 0) WakeConditionVariable(&s->filled);
-    } else {
-        if (buffer == s->large) s->large_busy = false;
-        s->spare[s->spare_count++] = i;
-    }
+    for (uint32_t k = 0; k < n; ++k) s->spare[s->spare_count++] = back[k];
+    ReleaseSRWLockExclusive(&s->lock);
+}
+
+// Opens the file of the job and hands it to the counting threads. The totals
+// are those of src_count_wide.
+void open_for_counters(Split* s, Job* job, SRC_COUNTER* records) {
+    ++records[job->record].files;
+    HANDLE h = src_open(job->path);
+    if (h == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER size;
+    size.QuadPart = LONGLONG(job->size);
+    GetFileSizeEx(h, &size);
+    take_back(s, true);
+    AcquireSRWLockExclusive(&s->lock);
+    const uint32_t i = s->spare[--s->spare_count];
+    Slot& slot = s->slots[i];
+    slot.file = h;
+    slot.size = uint64_t(size.QuadPart);
+    slot.record = job->record;
+    slot.language = job->language;
+    s->ready[(s->head + s->count) % kSlots] = i;
+    ++s->count;
+    // Waking a counting thread costs the walker a system call, and the
+    // counting is quicker than the opening: they are woken in batches.
+    if (s->idle && s->count % kBatch == 0) WakeConditionVariable(&s->filled);
     ReleaseSRWLockExclusive(&s->lock);
 }
 
@@ -284,7 +245,7 @@ struct Run {
     char shown[2 * MAX_PATH + 2];
     uint32_t shown_len;
     Pool pool;
-    Split* split;     // the walker reads, the readers count (else they do both)
+    Split* split;     // the walker opens, the readers read and count (else they open too)
     Reader* readers;  // nullptr: files are counted by the walker itself
     uint32_t reader_count;
     SrcBuffers buffers;  // the walker's own, without readers
@@ -322,7 +283,7 @@ void dispatch(Run* run, Job* job) {
         return;
     }
     if (run->split) {
-        read_for_counters(run->split, job, &run->buffers, run->records);
+        open_for_counters(run->split, job, run->records);
         return;
     }
     Pool* p = &run->pool;
@@ -477,7 +438,7 @@ int favoured_processor(DWORD_PTR mask) {
 }
 
 // Starts n threads: readers that open, read and count the files the walker
-// hands them, or (split) counting threads for the slots the walker reads,
+// hands them, or (split) counting threads for the files the walker opens,
 // held to the processors of mask when it is not 0. With fewer than two
 // readers, or none started, the walker counts every file itself.
 void start_readers(Run* run, uint32_t n, bool split, DWORD_PTR mask) {
@@ -498,7 +459,7 @@ void start_readers(Run* run, uint32_t n, bool split, DWORD_PTR mask) {
     if (split) {
         InitializeSRWLock(&s->lock);
         InitializeConditionVariable(&s->filled);
-        InitializeConditionVariable(&s->freed);
+        InitializeConditionVariable(&s->counted);
         for (uint32_t i = 0; i < kSlots; ++i) s->spare[i] = i;
         s->spare_count = kSlots;
     } else {
@@ -560,8 +521,7 @@ void stop_readers(Run* run) {
         src_buffers_free(&r.buffers);
     }
     if (s) {
-        for (Slot& slot : s->slots) MEM_MFREE(MEM_KIND_HEAP, slot.own);
-        MEM_MFREE(MEM_KIND_HEAP, s->large);
+        take_back(s, false);
         MEM_MFREE(MEM_KIND_HEAP, s);
     }
     MEM_MFREE(MEM_KIND_HEAP, p->ring);
@@ -572,7 +532,8 @@ void stop_readers(Run* run) {
 
 // Chooses how the run spreads its work over the processors the process may
 // run on: with a processor where system calls are cheapest by far, the
-// walker reads there and one counting thread per other processor counts;
+// walker opens the files there and one counting thread per other processor
+// reads and counts them;
 // otherwise one reader per processor opens, reads and counts. Result: the
 // walker thread's processors before, to be given back (0: unchanged).
 DWORD_PTR start_threads(Run* run) {
