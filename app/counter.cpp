@@ -125,10 +125,10 @@ DWORD WINAPI reader_main(void* arg) {
 // server), a call costs several times more from a processor other than the
 // server's: each one wakes the other processor. The run then keeps the calls
 // that go to the server on the cheap processor and does the rest on the
-// others: the walker opens each file and asks for its size there (which
-// also makes the file ready for reading: the reads that follow need no
-// server), hands the open file to the counting threads, which read and count
-// it, and closes it when it comes back. A slot carries one open file; there
+// others: the walker opens each file there and makes it ready for reading
+// (the reads that follow need no server), hands the open file to the
+// counting threads, which read and count it, and closes it when it comes
+// back. A slot carries one open file; there
 // are kSlots, and each counting thread reads a file in pieces into buffers
 // of its own, so the file data in flight is bounded as with reader threads.
 
@@ -213,15 +213,19 @@ void open_for_counters(Split* s, Job* job, SRC_COUNTER* records) {
     ++records[job->record].files;
     HANDLE h = src_open(job->path);
     if (h == INVALID_HANDLE_VALUE) return;
-    LARGE_INTEGER size;
-    size.QuadPart = LONGLONG(job->size);
-    GetFileSizeEx(h, &size);
+    // A read of no bytes reads nothing but makes the file ready for reading:
+    // under Wine it fetches the file's descriptor from the server, here on
+    // the server's processor, so the counting thread's reads need no server
+    // call. The size is the one the walk found, as for the other ways.
+    DWORD none = 0;
+    char unused;
+    ReadFile(h, &unused, 0, &none, nullptr);
     take_back(s, true);
     AcquireSRWLockExclusive(&s->lock);
     const uint32_t i = s->spare[--s->spare_count];
     Slot& slot = s->slots[i];
     slot.file = h;
-    slot.size = uint64_t(size.QuadPart);
+    slot.size = job->size;
     slot.record = job->record;
     slot.language = job->language;
     s->ready[(s->head + s->count) % kSlots] = i;
