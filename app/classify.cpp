@@ -365,39 +365,9 @@ bool src_count_source(SrcLanguage language, const SrcSource& source, uint64_t si
     return ok;
 }
 
-bool src_count_handle(SrcLanguage language, HANDLE file, uint64_t size, SrcBuffers* buffers, SRC_COUNTER* counter) {
+void src_count_handle(SrcLanguage language, HANDLE file, uint64_t size, SrcBuffers* buffers, SRC_COUNTER* counter) {
     SRC_COUNTER c = {};
-    if (!src_count_source(language, SrcSource{read_file, file}, size, SRC_PIECE, buffers, &c)) return false;
-    counter->lines += c.lines;
-    counter->comments += c.comments;
-    counter->code += c.code;
-    return true;
-}
-
-namespace {
-
-struct Memory {
-    const char* data;
-    uint32_t left;
-};
-
-bool read_memory(void* context, void* buffer, uint32_t want, uint32_t* got) {
-    Memory* m = static_cast<Memory*>(context);
-    uint32_t n = want < m->left ? want : m->left;
-    memcpy(buffer, m->data, n);
-    m->data += n;
-    m->left -= n;
-    *got = n;
-    return true;
-}
-
-}  // namespace
-
-void src_count_memory(SrcLanguage language, const char* data, uint32_t size, SrcBuffers* buffers,
-                      SRC_COUNTER* counter) {
-    Memory m{data, size};
-    SRC_COUNTER c = {};
-    if (!src_count_source(language, SrcSource{read_memory, &m}, size, SRC_PIECE, buffers, &c)) return;
+    if (!src_count_source(language, SrcSource{read_file, file}, size, SRC_PIECE, buffers, &c)) return;
     counter->lines += c.lines;
     counter->comments += c.comments;
     counter->code += c.code;

@@ -88,15 +88,10 @@ void src_count_wide(SrcLanguage language, const wchar_t* path, uint64_t size, Sr
 // Opens a file found by the walk for reading, as src_count_wide does.
 HANDLE src_open(const wchar_t* path);
 
-// Counts an open file from its current position into counter (not files):
-// true when it could be read whole; otherwise nothing is added.
-bool src_count_handle(SrcLanguage language, HANDLE file, uint64_t size, SrcBuffers* buffers, SRC_COUNTER* counter);
-
-// Counts a whole file's bytes held in memory as src_count_wide counts the
-// file (byte-order marks, UTF-16 included); adds lines, comments and code,
-// not files.
-void src_count_memory(SrcLanguage language, const char* data, uint32_t size, SrcBuffers* buffers,
-                      SRC_COUNTER* counter);
+// Counts an open file from its current position into counter: its lines,
+// comments and code when it could be read whole, otherwise nothing (files is
+// not touched).
+void src_count_handle(SrcLanguage language, HANDLE file, uint64_t size, SrcBuffers* buffers, SRC_COUNTER* counter);
 
 // The line work over 8-bit text held in memory (a UTF-8 mark at its start is
 // skipped). Adds lines, comments and code, not files; data is not changed.

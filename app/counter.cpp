@@ -128,9 +128,9 @@ DWORD WINAPI reader_main(void* arg) {
 // others: the walker opens each file there and makes it ready for reading
 // (the reads that follow need no server), hands the open file to the
 // counting threads, which read and count it, and closes it when it comes
-// back. A slot carries one open file; there
-// are kSlots, and each counting thread reads a file in pieces into buffers
-// of its own, so the file data in flight is bounded as with reader threads.
+// back. A slot carries one open file; there are kSlots, and each counting
+// thread reads a file in pieces into buffers of its own, so the file data in
+// flight is bounded as with reader threads.
 
 const uint32_t kSlots = 32;
 const uint32_t kBatch = kSlots / 2;  // slots handed over before a counting thread is woken

@@ -111,5 +111,6 @@ row "wc -l" wc "$files" "$wc_lines" - -
 row sloccount sloc - "$sloc_lines(sloc)" - -
 row cloc cloc "$(echo "$cloc_row" | cut -d, -f1)" "$cloc_total" "$(echo "$cloc_row" | cut -d, -f4)" "$(echo "$cloc_row" | cut -d, -f5)"
 echo "(median of $rounds rounds, sloccount and cloc one; ratio: the time / REDURU's time through scripts/reduru; above 1 means REDURU is faster)"
+printf 'REDURU through scripts/reduru: %.2f times cat, %.2f times wc -l\n' "$(echo "$t_reduru / $(median cat)" | bc -l)" "$(echo "$t_reduru / $(median wc)" | bc -l)"
 echo "load average (1 min) at the start of each round: ${loads[*]}; processors: $(nproc)"
 echo "pinned by hand: the Wine server and REDURU on processor $cpu; one reader thread: REDURU held to processor $cpu, the server on $all"
