@@ -406,21 +406,15 @@ DWORD_PTR process_processors() {
 uint32_t processor_count(DWORD_PTR mask) { return uint32_t(__builtin_popcount(uint32_t(mask))); }
 
 // Times the same cheap system call (a wait on an event that is not set) from
-// each processor of mask, moving the calling thread from one to the next.
-// Result: the processor where it is cheapest by far, the calling thread then
-// held there; or -1, the thread given back its processors.
+// each processor of mask, moving the calling thread from one to the next
+// (where it is left). Result: the processor where it is cheapest by far, or -1.
 int favoured_processor(DWORD_PTR mask) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!event) return -1;
-    HANDLE self = GetCurrentThread();
-    DWORD_PTR was = 0;
     uint64_t cost[32];
     uint32_t id[32], n = 0;
     for (uint32_t p = 0; p < 32; ++p) {
-        if (!(mask >> p & 1)) continue;
-        DWORD_PTR before = SetThreadAffinityMask(self, DWORD_PTR(1) << p);
-        if (!before) continue;
-        if (!was) was = before;
+        if (!(mask >> p & 1) || !SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << p)) continue;
         for (int i = 0; i < 4; ++i) WaitForSingleObject(event, 0);
         uint64_t best = ~uint64_t(0);
         for (int batch = 0; batch < 4; ++batch) {
@@ -436,8 +430,6 @@ int favoured_processor(DWORD_PTR mask) {
     }
     CloseHandle(event);
     const int k = src_cheapest_processor(cost, n);
-    if (k >= 0) SetThreadAffinityMask(self, DWORD_PTR(1) << id[k]);
-    else if (was) SetThreadAffinityMask(self, was);
     return k >= 0 ? int(id[k]) : -1;
 }
 
@@ -537,17 +529,22 @@ void stop_readers(Run* run) {
 // Chooses how the run spreads its work over the processors the process may
 // run on: with a processor where system calls are cheapest by far, the
 // walker opens the files there and one counting thread per other processor
-// reads and counts them;
-// otherwise one reader per processor opens, reads and counts. Result: the
-// walker thread's processors before, to be given back (0: unchanged).
+// reads and counts them; otherwise one reader per processor opens, reads and
+// counts. Result: the walker thread's processors before, to be given back
+// (0: unchanged).
 DWORD_PTR start_threads(Run* run) {
     const DWORD_PTR mask = process_processors();
     const uint32_t n = processor_count(mask);
     if (n < 2) return 0;
-    DWORD_PTR was = SetThreadAffinityMask(GetCurrentThread(), mask);
+    const DWORD_PTR was = SetThreadAffinityMask(GetCurrentThread(), mask);
     const int p = favoured_processor(mask);
-    if (p >= 0) start_readers(run, n - 1, true, mask & ~(DWORD_PTR(1) << p));
-    else start_readers(run, n, false, 0);
+    if (p >= 0) {
+        SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << p);
+        start_readers(run, n - 1, true, mask & ~(DWORD_PTR(1) << p));
+    } else {
+        SetThreadAffinityMask(GetCurrentThread(), was ? was : mask);
+        start_readers(run, n, false, 0);
+    }
     return was;
 }
 

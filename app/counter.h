@@ -11,7 +11,7 @@ uint32_t src_run(HANDLE out, const char* command_line);
 
 // The same with a given number of threads: readers that open, read and count
 // the files (1: the walker counts each file itself), or with split, counting
-// threads for the files the walker reads. 0: as src_run chooses from the
+// threads that read and count the files the walker opens. 0: as src_run chooses from the
 // processors the process may run on (see src_cheapest_processor).
 uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers, bool split);
 

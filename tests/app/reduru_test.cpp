@@ -87,7 +87,7 @@ std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end(
 
 // The counter's run in this process with a given number of reader threads
 // (1: the walker counts every file itself), or of counting threads for the
-// files the walker reads (split); its whole output.
+// files the walker opens (split); its whole output.
 std::string run_here(const std::string& args, uint32_t readers, bool split = false) {
     std::string path = vztest::temp_dir() + "reduru_out_" + std::to_string(GetCurrentProcessId()) + ".txt";
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -390,7 +390,7 @@ TEST(ReduruPaths, DeviceNamedFilesAreOpenedByLiteralPaths) {
 }
 
 // The counter with reader threads, or with counting threads for the files the
-// walker reads, gives the output of the walker counting every file itself:
+// walker opens, gives the output of the walker counting every file itself:
 // the same totals and the /D echo in the same order, over the fixture trees
 // and over a folder of many files of every kind (more than the ring of jobs
 // and the slots hold, and a file larger than one reading piece).
@@ -433,7 +433,7 @@ TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
     EXPECT_EQ(out, kBanner + c_report(c, h) + asm_report(a, inc));
 }
 
-// The processor the counter reads on: only one where the same calls cost at
+// The processor the counter opens files on: only one where the same calls cost at
 // most half of what they cost from every other processor.
 TEST(ReduruThreads, CheapestProcessor) {
     struct Case {
