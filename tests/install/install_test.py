@@ -132,6 +132,12 @@ def main():
         check(code == 0, f"{program} exits with 0, not {code}")
         compare(program, lines, [f"LIB: resources in {resources}"] + families)
 
+    # ---- the README's ten lines, each way ----------------------------------------
+    for program in ("hello", "hello_static"):
+        code, lines = wine(build, out / f"{program}.exe")
+        check(code == 0, f"{program} exits with 0, not {code}")
+        compare(program, lines, ["42 lines in the file"])
+
     # ---- the folder report, in two user locales -------------------------------
     # Noon UTC is the same day in every time zone Wine may take from the host.
     fixture = work / "fixture"
