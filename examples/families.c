@@ -37,6 +37,25 @@ static void lib_family(void) {
     LINE(3, "LIB: folder !AZ, file !AZ, errno of 2 is !SL", directory, name, LIB_ERRNO(2));
 }
 
+/* RSC_: the library's own resources, from whichever module carries them:
+ * a word in German (its string 20013, "open"), the first library image and the
+ * message dialog's template. */
+static void rsc_family(void) {
+    HMODULE module = LIB_GETHQEVRES();
+    char word[RSC_NARROW_ROOM + 2];
+    HBITMAP image = 0;
+    BITMAP info = {0};
+    const char* dialog = RSC_SEARCH_RESOURCE(module, MAKEINTRESOURCEA(20000), 0x0409, (const char*)RT_DIALOG)
+                             ? "found" : "missing";
+    RSC_LOAD_STRING(module, 20013, word, 0x04E40407u);
+    if (RSC_LOADALPHA(module, MAKEINTRESOURCEA(20000), 0x0409, &image) == 0 && image) {
+        GetObjectA(image, sizeof info, &info);
+        DeleteObject(image);
+    }
+    LINE(4, "RSC: word \"!AZ\", image !UL x !UL, dialog 20000 !AZ", word, (uint32_t)info.bmWidth,
+         (uint32_t)info.bmHeight, dialog);
+}
+
 /* MEM_: a zeroed block from the process heap and back. */
 static void mem_family(void) {
     uint8_t* block = (uint8_t*)MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, 64);
@@ -137,6 +156,7 @@ static void uni_family(void) {
 int main(void) {
     out = CON_STDOUT();
     lib_family();
+    rsc_family();
     mem_family();
     str_family();
     cvt_family();

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The installed package as another program sees it.
 
-Installs the build into a fresh prefix and moves the prefix elsewhere (the
-package must not remember where it was installed), copies examples/ out of
-the source tree, configures and builds it against the moved prefix with the
-cross toolchain, and runs its programs under Wine, checking their output.
+Writes the release archive of the build (scripts/package) and unpacks it in
+a fresh folder (the package must not remember where it was installed),
+copies examples/ out of the source tree, configures and builds it against
+the unpacked tree with the cross toolchain, and runs its programs under
+Wine, checking their output: one program on VEZARE.DLL and one linked with
+the static library alone, which carries the library's resources itself.
 
 Usage: install_test.py CMAKE BUILD-DIR SOURCE-DIR TOOLCHAIN-FILE
 """
@@ -15,6 +17,7 @@ import re
 import shutil
 import subprocess
 import sys
+import zipfile
 from pathlib import Path
 
 failures = []
@@ -71,10 +74,20 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir()
 
-    # ---- install, then move the prefix ---------------------------------------
-    run([cmake, "--install", build, "--prefix", work / "stage"], stdout=subprocess.DEVNULL)
-    prefix = work / "prefix"
-    (work / "stage").rename(prefix)
+    # ---- the release archive, unpacked elsewhere ------------------------------
+    archive = Path(subprocess.run(["bash", str(source / "scripts" / "package"), str(build), str(work / "dist")],
+                                  check=True, stdout=subprocess.PIPE, text=True).stdout.strip())
+    version = re.search(r'set\(PACKAGE_VERSION "([^"]+)"\)',
+                        (build / "package" / "vezare-config-version.cmake").read_text()).group(1)
+    check(archive.name == f"vezare-{version}-win32.zip", f"the archive {archive.name} is named with the version")
+    with zipfile.ZipFile(archive) as zipped:
+        names = zipped.namelist()
+        check(all(n.startswith(f"vezare-{version}-win32/") for n in names), "the archive holds one folder")
+        zipped.extractall(work / "unpacked")
+    prefix = work / "unpacked" / f"vezare-{version}-win32"
+    for f in ("README.txt", "LICENSE", "lib/vezare-resources.o"):
+        check((prefix / f).is_file(), f"{f} is in the archive")
+    check(version in (prefix / "README.txt").read_text(), "the package's README names its version")
     headers = sorted(p.name for p in (source / "include" / "vezare").glob("*.h"))
     installed = sorted(p.name for p in (prefix / "include" / "vezare").glob("*.h"))
     check(installed == headers, f"installed headers {installed} are the source headers {headers}")
@@ -83,7 +96,7 @@ def main():
         check((prefix / f).is_file(), f"{f} is installed")
     for f in (prefix / "lib" / "cmake" / "vezare").iterdir():
         text = f.read_text()
-        for tree in (source, build, work / "stage"):
+        for tree in (source, build):
             check(str(tree) not in text, f"{f.name} names no path of {tree}")
 
     # ---- the examples, built outside the source tree --------------------------
@@ -104,6 +117,7 @@ def main():
     # ---- one call of every family, through the DLL and statically ---------------
     families = [
         "LIB: folder C:\\reports, file march.txt, errno of 2 is 2",
+        'RSC: word "\xd6ffnen", image 160 x 16, dialog 20000 found',
         "MEM: block allocated, sum 0, freed with 0",
         'STR: length 9, CRC-16 29B1, edited "COUNT THESE WORDS "',
         "CVT: 4294967295, hex 1F is 31, 1536 bytes are 1.50KB",
@@ -117,6 +131,12 @@ def main():
         code, lines = wine(build, out / f"{program}.exe")
         check(code == 0, f"{program} exits with 0, not {code}")
         compare(program, lines, [f"LIB: resources in {resources}"] + families)
+
+    # ---- the README's ten lines, each way ----------------------------------------
+    for program in ("hello", "hello_static"):
+        code, lines = wine(build, out / f"{program}.exe")
+        check(code == 0, f"{program} exits with 0, not {code}")
+        compare(program, lines, ["42 lines in the file"])
 
     # ---- the folder report, in two user locales -------------------------------
     # Noon UTC is the same day in every time zone Wine may take from the host.
