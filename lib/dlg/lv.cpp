@@ -47,7 +47,7 @@ int32_t add_item(HWND control, bool wide, int32_t position, const DLG_LV_ENTRY& 
     const int32_t index = int32_t(send(control, wide ? LVM_INSERTITEMW : LVM_INSERTITEMA, 0, &item));
     if (index < 0 || !subitems) return index;
     LVITEMW sub = {};
-    sub.mask = LVIF_TEXT | LVIF_NORECOMPUTE;
+    sub.mask = LVIF_TEXT | LVIF_STATE;  // with a state mask of 0: the state stays
     for (int32_t i = 0; subitems[i]; ++i) {
         sub.iSubItem = i + 1;
         sub.pszText = static_cast<LPWSTR>(const_cast<void*>(subitems[i]));
