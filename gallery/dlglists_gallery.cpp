@@ -137,17 +137,6 @@ struct Template {
     wchar_t title[32];
 };
 
-void pump(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    MSG m;
-    while (int(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(10);
-    }
-}
 
 }  // namespace
 
@@ -173,27 +162,10 @@ int main(int argc, char** argv) {
     ShowWindow(dlg, SW_SHOW);
     UpdateWindow(dlg);
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    pump(300);
+    vzg::pump(300);
 
-    int result = 1;
-    if (HBITMAP shot = IMG_CAPTUREWINDOW(dlg, 1)) {
-        BITMAP bm = {};
-        GetObjectW(shot, sizeof bm, &bm);
-        vzg::Canvas canvas;
-        if (vzg::canvas_open(&canvas, bm.bmWidth, bm.bmHeight, RGB(255, 255, 255))) {
-            HDC src = CreateCompatibleDC(nullptr);
-            HGDIOBJ old = SelectObject(src, shot);
-            BitBlt(canvas.dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
-            GdiFlush();
-            SelectObject(src, old);
-            DeleteDC(src);
-            for (int i = 0; i < canvas.width * canvas.height; ++i) canvas.bits[i] |= 0xFF000000u;  // a screen is opaque
-            result = vzg::canvas_save(&canvas, argv[1], "dlglists") ? 0 : 1;
-            vzg::canvas_close(&canvas);
-        }
-        DeleteObject(shot);
-    }
-    if (argc > 2) pump(DWORD(atoi(argv[2])) * 1000);
+    const int result = vzg::save_window(dlg, argv[1], "dlglists") ? 0 : 1;
+    if (argc > 2) vzg::pump(DWORD(atoi(argv[2])) * 1000);
     DestroyWindow(dlg);
     DLG_IL_DESTROY(g_small);
     DLG_IL_DESTROY(g_folders);
