@@ -154,15 +154,6 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-// An in-memory dialog template without items (the controls are made in
-// WM_INITDIALOG).
-struct Template {
-    DLGTEMPLATE head;
-    WORD menu, cls;
-    wchar_t title[24];
-};
-
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,17 +161,8 @@ int main(int argc, char** argv) {
     LIB_VEZARE_INIT(GetModuleHandleW(nullptr));
     g_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     make_picture();
-    static Template t = {};
-    t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
-    t.head.cx = 300;
-    t.head.cy = 200;
-    wcscpy(t.title, L"Owner-drawn controls");
-    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, nullptr, dialog_proc, 0);
+    HWND dlg = vzg::open_dialog(L"Owner-drawn controls", dialog_proc);
     if (!dlg) return 1;
-    ShowWindow(dlg, SW_SHOW);
-    UpdateWindow(dlg);
-    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    vzg::pump(300);
 
     const int result = vzg::save_window(dlg, argv[1], "controls") ? 0 : 1;
     if (argc > 2) vzg::pump(DWORD(atoi(argv[2])) * 1000);

@@ -129,15 +129,6 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM, LPARAM) {
     return FALSE;
 }
 
-// An in-memory dialog template without items (the controls are made in
-// WM_INITDIALOG).
-struct Template {
-    DLGTEMPLATE head;
-    WORD menu, cls;
-    wchar_t title[32];
-};
-
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,17 +143,8 @@ int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     if (!make_images()) return 1;
-    static Template t = {};
-    t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
-    t.head.cx = 300;
-    t.head.cy = 200;
-    wcscpy(t.title, L"List view, tree view, header");
-    HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &t.head, nullptr, dialog_proc, 0);
+    HWND dlg = vzg::open_dialog(L"List view, tree view, header", dialog_proc);
     if (!dlg) return 1;
-    ShowWindow(dlg, SW_SHOW);
-    UpdateWindow(dlg);
-    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    vzg::pump(300);
 
     const int result = vzg::save_window(dlg, argv[1], "dlglists") ? 0 : 1;
     if (argc > 2) vzg::pump(DWORD(atoi(argv[2])) * 1000);

@@ -116,4 +116,25 @@ void pump(DWORD ms) {
     }
 }
 
+HWND open_dialog(const wchar_t* title, DLGPROC proc) {
+    // An in-memory template: the header, no menu, the standard class, the title.
+    static struct {
+        DLGTEMPLATE head;
+        WORD menu, cls;
+        wchar_t title[64];
+    } t;
+    t = {};
+    t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
+    t.head.cx = 300;
+    t.head.cy = 200;
+    lstrcpynW(t.title, title, 64);
+    HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &t.head, nullptr, proc, 0);
+    if (!dlg) return nullptr;
+    ShowWindow(dlg, SW_SHOW);
+    UpdateWindow(dlg);
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump(300);
+    return dlg;
+}
+
 }  // namespace vzg

@@ -32,4 +32,8 @@ bool save_window(HWND window, const char* folder, const char* name);
 // Dispatches the thread's messages for about ms milliseconds.
 void pump(DWORD ms);
 
+// A modeless dialog with a caption and no items (proc makes the controls in
+// WM_INITDIALOG), shown, painted and given 300 ms of messages. 0 on failure.
+HWND open_dialog(const wchar_t* title, DLGPROC proc);
+
 }  // namespace vzg
