@@ -87,7 +87,7 @@ template <class F, class G> void compare(const char* name, HWND w, int n, F&& f,
 
 void run(HWND w, int n) {
     const Rows r = rows(n);
-    const int rounds = n > 10000 ? 3 : 7;
+    const int rounds = n > 10000 ? 3 : 9;
     char name[80];
     snprintf(name, sizeof name, "LOADITEM %d entries", n);
     compare(
