@@ -232,6 +232,88 @@ VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_SETIMAGE(HWND control, uint32_t type, HANDLE
 
 
 /* ---- caption and owner-drawn menus ---------------------------------------- */
+/* A dialog can show its caption in a font made for its language
+ * (DLGF_CAPTION) and draw its menus itself (DLGF_MENU). The default handler
+ * tables route the non-client, text-request and menu messages to the
+ * DLG_PROC_RTN_ handlers below; each takes (window, message, wParam, lParam)
+ * and returns 0 when it leaves the message to the application's table, or
+ * nonzero with the message's result in the window's result slot
+ * (DWL_MSGRESULT). */
+#include "img.h"
+
+/* Menu item record: the item data of every owner-drawn menu item
+ * (MFT_OWNERDRAW). It belongs to the application; the library only reads it.
+ * A text-information record is used while its size field is
+ * UNI_TEXTINFO_SIZE. */
+#define DLG_MENU_BAR      0x0001u  /* the item sits on the menu bar (top level) */
+#define DLG_MENU_NOIMAGE  0x0002u  /* the item draws no image                   */
+
+#pragma pack(push, 1)
+typedef struct DLG_MENU_ITEM {
+    uint16_t        reserved0;
+    uint16_t        flags;        /* DLG_MENU_*                                             */
+    uint8_t         mnemonic;     /* character that selects the item (exact byte)           */
+    uint8_t         action;       /* high word of the WM_MENUCHAR result, e.g. 2 (execute) */
+    uint16_t        reserved1;
+    const IMG_CELL* image;        /* drawn in the 16 x 16 corner; below 0x10000 none        */
+    UNI_TEXTINFO    text;         /* layout of the item text                                */
+    UNI_TEXTINFO    accelerator;  /* layout of the shortcut shown at the right              */
+} DLG_MENU_ITEM;
+#pragma pack(pop)
+#ifdef __cplusplus
+static_assert(sizeof(DLG_MENU_ITEM) == 132, "menu item record layout");
+#endif
+
+/* Rebuilds the dialog's caption and menu fonts for its language (the caption
+ * and menu heights of the system, less 2 pixels, with the weight and family
+ * of the system's caption and menu fonts; the face chosen by LIB_CREATE_FONT)
+ * and measures them: caption text height, menu item height (text height + 2,
+ * at least 18) and the width of a space in the menu font. A custom caption
+ * already laid out is laid out again in the new font. A tooltip window of the
+ * dialog gets the menu font. Result: 0 when the window has no dialog record;
+ * else the WM_SETFONT result of the tooltip, or nonzero without tooltip. */
+VZ_EXPORT uint32_t VZ_CALL DLG_INIT_FONTS(HWND dialog);
+/* Sets the custom caption from a counted string (16-bit count n, then n wide
+ * characters of which the last is the terminator; a count of 0 counts as 1),
+ * keeping at most 78 characters, laid out in the caption font, and asks for
+ * the frame to be redrawn. 0 (any value below 0x10000) removes the custom
+ * caption; the system draws its own text again from the next frame paint.
+ * Result: the frame redraw's result (nonzero on success); 0 without dialog
+ * record, for a removal, or when the string cannot be read (the caption is
+ * then left as it was). */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETCAPTION(HWND dialog, const uint16_t* caption);
+
+/* WM_NCPAINT and WM_NCACTIVATE with a custom caption: the system paints the
+ * frame with an empty title, then the caption is drawn in the caption font in
+ * the active or inactive caption text colour. WM_NCACTIVATE stores 1 in the
+ * result slot. Result: 1; 0 without custom caption. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCPAINT(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCACTIVATE(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_GETTEXT with a custom caption: the caption in the system code page (a
+ * single space while the system paints the frame), at most wparam bytes with
+ * the terminator; the bytes copied without terminator go to the result slot.
+ * Result: 1; 0 without custom caption or for a buffer that cannot be
+ * written. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_GETTEXT(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_MEASUREITEM of an owner-drawn menu item (wparam 0, DLGF_MENU): width =
+ * text width, plus for an item off the menu bar the menu space width + 36 and
+ * the accelerator width; height = the menu item height. Item data below
+ * 0x10000 measures width 0. Result: 1 (and 1 in the result slot); 0 when the
+ * message is not for owner-drawn menus. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_MEASUREITEM(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_DRAWITEM of an owner-drawn menu item (DLGF_MENU): a bar item centred
+ * (sunken and moved by a pixel while open); a drop-down item with its text
+ * at 20 pixels, the accelerator text 16 pixels from the right, the check mark
+ * and the image in the 16 x 16 corner. The device context's state is kept.
+ * Result: 1 (and 1 in the result slot); 0 (and 0 in the slot) for anything
+ * but a menu item. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_DRAWITEM(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_MENUCHAR (DLGF_MENU): the first owner-drawn item of the menu (lparam),
+ * by position, whose mnemonic byte equals the character's low byte selects
+ * it: (action << 16 | position) goes to the result slot. Result: 1; 0 when no
+ * item matches. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_MENUCHAR(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 
 /* ---- image lists, list view, tree view, header ---------------------------- */
 
