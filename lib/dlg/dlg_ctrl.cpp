@@ -177,7 +177,7 @@ uint32_t control_color(HWND window, HDC dc, HWND control) {
         brush = brush_for(r, back);
     }
     uint32_t result = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(brush));
-    set_result(window, result);
+    store_result(window, result);
     return result;
 }
 

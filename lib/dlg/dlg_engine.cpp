@@ -167,4 +167,3 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_WINDOW(HWND window, UINT message, WPARAM wpa
     return r ? r : static_cast<uint32_t>(DefWindowProcA(window, message, wparam, lparam));
 }
 
-#include "dlg/dlg_caption_pending.inc"  // until the caption and menu handlers arrive

@@ -4,8 +4,6 @@
 #include <vezare/dlg.h>
 #include <vezare/uni.h>
 
-#include "dlg/dlg_caption_pending.h"
-
 namespace vz::dlg {
 
 // The window's record behind the property, or null. A property value below
@@ -28,16 +26,14 @@ inline DLG_CTRL_RECORD* control_record(HWND control) {
 // Writes a handled message's result into the window's result slot: window
 // long 0, which is DWLP_MSGRESULT of a dialog and the first extra value of a
 // plain window (a window without extra bytes has no slot: nothing happens).
-inline void set_result(HWND window, uint32_t value) {
+inline void store_result(HWND window, uint32_t value) {
     SetWindowLongA(window, 0, static_cast<LONG>(value));
 }
 
-// Whether a caption layout holds something to release and draw.
-inline bool layout_valid(const UNI_TEXTINFO& layout) { return layout.size == UNI_TEXTINFO_SIZE; }
-
-// Releases the record's caption layout, if it holds one, and marks it invalid.
-inline void release_caption_layout(DLG_RECORD* record) {
-    if (layout_valid(record->caption_layout)) UNI_RELEASE_TEXTINFO(&record->caption_layout);
+// Releases the record's caption layout, if it holds one (size field 60), and
+// marks it invalid.
+inline void drop_caption_layout(DLG_RECORD* record) {
+    if (record->caption_layout.size == UNI_TEXTINFO_SIZE) UNI_RELEASE_TEXTINFO(&record->caption_layout);
     record->caption_layout.size = 0;
 }
 

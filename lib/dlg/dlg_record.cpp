@@ -44,7 +44,7 @@ uint32_t release_dialog_record(HWND window) {
     if (record->tooltip && IsWindow(record->tooltip)) DestroyWindow(record->tooltip);
     if (record->menu_font) DeleteObject(record->menu_font);
     if (record->caption_font) DeleteObject(record->caption_font);
-    release_caption_layout(record);
+    drop_caption_layout(record);
     uint32_t flags = record->flags;
     free_record(record);
     return flags;
@@ -68,7 +68,7 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_SUBCLASS(HWND window, UINT message, WPAR
  * sets the result slot to 0. Result: 0. */
 VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_CREATE(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     DLG_PROC_RTN_SUBCLASS(window, message, wparam, lparam);
-    set_result(window, 0);
+    store_result(window, 0);
     return 0;
 }
 
@@ -95,7 +95,7 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_ERASEBKGRND(HWND window, UINT message, W
         IMG_DRAWBMP(reinterpret_cast<HDC>(wparam), &client, record->background, 1);
         drawn = 1;
     }
-    set_result(window, drawn);
+    store_result(window, drawn);
     return 1;
 }
 
