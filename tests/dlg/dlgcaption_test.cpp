@@ -48,14 +48,15 @@ struct Template {
 // releases it.
 class Dialog {
 public:
-    explicit Dialog(DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE) {
+    explicit Dialog(bool wide = false) {
         static Template t;
         t = {};
-        t.head.style = style;
+        t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
         t.head.cx = 200;
         t.head.cy = 80;
         wcscpy(t.title, L"System title");
-        window = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, nullptr, route, 0);
+        window = wide ? CreateDialogIndirectParamW(GetModuleHandleA(nullptr), &t.head, nullptr, route, 0)
+                      : CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, nullptr, route, 0);
         record = static_cast<DLG_RECORD*>(calloc(1, sizeof(DLG_RECORD)));
         SetPropA(window, DLG_PROP_NAME, record);
     }
@@ -343,6 +344,37 @@ TEST(DlgCaptionText, AnswersWhatTheBufferHolds) {
     EXPECT_STREQ(got, "System title");
 }
 
+TEST(DlgCaptionText, UnicodeWindowsGetTheCaptionAsItIs) {
+    Dialog d(true);
+    ASSERT_TRUE(IsWindowUnicode(d.window));
+    DLG_INIT_FONTS(d.window);
+    auto s = counted(L"Привет");
+    DLG_DIALOG_SETCAPTION(d.window, s.data());
+    wchar_t got[16] = {};
+    EXPECT_EQ(GetWindowTextW(d.window, got, 16), 6);
+    EXPECT_STREQ(got, L"Привет");
+    const struct {
+        bool painting;
+        uint32_t units;
+        const wchar_t* text;
+        LRESULT result;
+    } cases[] = {
+        {false, 0, nullptr, 0}, {false, 1, L"", 0}, {false, 4, L"При", 3}, {false, 7, L"Привет", 6},
+        {true, 0, nullptr, 0},  {true, 1, L"", 0},  {true, 2, L" ", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.painting ? "painting " : "") << c.units);
+        if (c.painting) d.record->flags |= DLGF_NCPAINT;
+        else d.record->flags &= ~DLGF_NCPAINT;
+        wchar_t buffer[20];
+        wmemset(buffer, 0x5A5A, 20);
+        EXPECT_EQ(SendMessageW(d.window, WM_GETTEXT, c.units, LPARAM(buffer)), c.result);
+        const size_t written = c.text ? wcslen(c.text) + 1 : 0;
+        if (c.text) EXPECT_EQ(wmemcmp(buffer, c.text, written), 0);
+        for (size_t i = written; i < 20; ++i) ASSERT_EQ(buffer[i], 0x5A5A) << "overrun at " << i;
+    }
+}
+
 // ---- caption painting ---------------------------------------------------------
 
 TEST(DlgCaptionPaint, TextCentredInTheBarWithSignedArithmetic) {
@@ -445,6 +477,26 @@ TEST(DlgCaptionPaint, OnTheWindowFrame) {
         const COLORREF ink = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
         EXPECT_GT(surface.count(ink, l.text), 20);
     }
+
+    // A frame repainted while another window is active shows the inactive
+    // colours, whatever was on the bar before.
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 600, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    SetActiveWindow(other);
+    ASSERT_NE(GetActiveWindow(), d.window);
+    HDC dc = GetWindowDC(d.window);
+    HBRUSH junk = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &l.bar, junk);
+    DeleteObject(junk);
+    ReleaseDC(d.window, dc);
+    SendMessageA(d.window, WM_NCPAINT, 1, 0);
+    Surface surface(wr.right - wr.left, wr.bottom - wr.top, RGB(255, 0, 255));
+    dc = GetWindowDC(d.window);
+    BitBlt(surface.dc, 0, 0, surface.w, surface.h, dc, 0, 0, SRCCOPY);
+    ReleaseDC(d.window, dc);
+    EXPECT_GT(surface.count(GetSysColor(COLOR_INACTIVECAPTIONTEXT), l.text), 20);
+    EXPECT_EQ(surface.count(GetSysColor(COLOR_CAPTIONTEXT), l.text), 0);
+    DestroyWindow(other);
 }
 
 TEST(DlgCaptionPaint, NothingWithoutLayout) {
