@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dlg/caption_int.h"
+#include "dlg/dlg_int.h"
 #include "vztest.h"
 
 namespace {
@@ -808,6 +809,108 @@ TEST(DlgMenuChar, FirstOwnerDrawnItemWithTheByte) {
     d.record->flags = 0;
     EXPECT_EQ(DLG_PROC_RTN_MENUCHAR(d.window, WM_MENUCHAR, 'a', LPARAM(menu)), 0u);
     DestroyMenu(menu);
+}
+
+// ---- through the engine -------------------------------------------------------------
+
+// An engine dialog with a Russian custom caption and an owner-drawn menu bar
+// of two items, set up by its own WM_INITDIALOG handler.
+struct EngineDialog {
+    DLG_MENU_ITEM items[2] = {};
+    HWND window = nullptr;
+    static uint32_t VZ_CALL init(HWND w, UINT, WPARAM, LPARAM param) {
+        auto* self = reinterpret_cast<EngineDialog*>(param);
+        DLG_DIALOG_SETUSERDATA(w, uint32_t(param));
+        DLG_DIALOG_SETLNGID(w, LIB_GET_LNGID(0x0419));
+        DLG_INIT_FONTS(w);
+        auto caption = counted(L"Заголовок");
+        DLG_DIALOG_SETCAPTION(w, caption.data());
+        DLG_DIALOG_SETMENU(w, 1);
+        const wchar_t* texts[2] = {L"Файл", L"Справка"};
+        HMENU bar = CreateMenu();
+        for (int i = 0; i < 2; ++i) {
+            DLG_MENU_ITEM& it = self->items[i];
+            it.flags = DLG_MENU_BAR | DLG_MENU_NOIMAGE;
+            it.mnemonic = uint8_t("fh"[i]);
+            it.action = MNC_EXECUTE;
+            it.text.size = UNI_TEXTINFO_SIZE;
+            UNI_ANALYZETEXT(0, DLG_DIALOG_GETMNUFONT(w), texts[i], uint32_t(wcslen(texts[i])), &it.text);
+            AppendMenuW(bar, MF_OWNERDRAW | MF_POPUP, UINT_PTR(CreatePopupMenu()), reinterpret_cast<LPCWSTR>(&it));
+        }
+        SetMenu(w, bar);
+        return 0;
+    }
+    static INT_PTR CALLBACK proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        static const DLG_MSG_ENTRY table[] = {{WM_INITDIALOG, 0, init}, {0, 0, nullptr}};
+        return DLG_PROC_DIALOG(w, m, wp, lp, table);
+    }
+    EngineDialog() {
+        static Template t;
+        t = {};
+        t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+        t.head.cx = 200;
+        t.head.cy = 80;
+        wcscpy(t.title, L"System title");
+        window = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, nullptr, proc, LPARAM(this));
+    }
+    ~EngineDialog() {
+        if (window) DestroyWindow(window);
+        for (auto& it : items) UNI_RELEASE_TEXTINFO(&it.text);
+    }
+    EngineDialog(const EngineDialog&) = delete;
+    EngineDialog& operator=(const EngineDialog&) = delete;
+};
+
+TEST(DlgEngineCaptionMenus, DefaultTableCarriesCaptionAndMenus) {
+    EngineDialog d;
+    ASSERT_TRUE(d.window);
+    ASSERT_TRUE(DLG_DIALOG_GETFLAGS(d.window) & DLGF_CAPTION);
+    // Text requests answer the caption in the system code page.
+    char text[32] = {}, expected[32] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"Заголовок", -1, expected, sizeof expected, nullptr, nullptr);
+    GetWindowTextA(d.window, text, sizeof text);
+    EXPECT_STREQ(text, expected);
+    // The system measured the bar items through the handler: the items differ
+    // in width by what their texts differ.
+    HMENU bar = GetMenu(d.window);
+    RECT first, second;
+    ASSERT_TRUE(GetMenuItemRect(d.window, bar, 0, &first) && GetMenuItemRect(d.window, bar, 1, &second));
+    EXPECT_EQ((second.right - second.left) - (first.right - first.left),
+              d.items[1].text.width - d.items[0].text.width);
+    // Mnemonics through the engine come back as the dialog's result.
+    EXPECT_EQ(SendMessageA(d.window, WM_MENUCHAR, 'h', LPARAM(bar)), MAKELONG(1, MNC_EXECUTE));
+    EXPECT_EQ(SendMessageA(d.window, WM_MENUCHAR, 'F', LPARAM(bar)), 0);
+    // The frame messages: activation allowed, the caption drawn in the bar.
+    EXPECT_EQ(SendMessageA(d.window, WM_NCACTIVATE, 1, 0), 1);
+    RECT wr;
+    GetWindowRect(d.window, &wr);
+    Surface surface(wr.right - wr.left, wr.bottom - wr.top, RGB(255, 0, 255));
+    HDC dc = GetWindowDC(d.window);
+    BitBlt(surface.dc, 0, 0, surface.w, surface.h, dc, 0, 0, SRCCOPY);
+    ReleaseDC(d.window, dc);
+    const auto* record = vz::dlg::dialog_record(d.window);
+    ASSERT_TRUE(record);
+    const auto l = vz::dlg::caption_layout(d.window, *record);
+    if (surface.count(GetSysColor(COLOR_ACTIVECAPTION), l.bar) == 0)
+        GTEST_SKIP() << "the display driver keeps no pixels of the frame";
+    EXPECT_GT(surface.count(GetSysColor(COLOR_CAPTIONTEXT), l.text), 20);
+    // The bar items were drawn by the handler: menu text inside each item.
+    POINT origin = {wr.left, wr.top};
+    for (RECT r : {first, second}) {
+        OffsetRect(&r, -origin.x, -origin.y);
+        EXPECT_GT(surface.count(GetSysColor(COLOR_MENUTEXT), r), 10);
+    }
+}
+
+TEST(DlgEngineCaptionMenus, ManyDialogsLeaveTheCountsAlone) {
+    { EngineDialog warm; }
+    const uint32_t gdi = vztest::gdi_object_count(), handles = vztest::handle_count();
+    for (int i = 0; i < 200; ++i) {
+        EngineDialog d;
+        SendMessageA(d.window, WM_NCACTIVATE, i & 1, 0);
+    }
+    EXPECT_EQ(vztest::gdi_object_count(), gdi);
+    EXPECT_EQ(vztest::handle_count(), handles);
 }
 
 // ---- resources ------------------------------------------------------------------------
