@@ -45,19 +45,26 @@ struct Template {
     wchar_t title[16];
 };
 
+// A visible captioned dialog with a system menu, titled "System title".
+const DLGTEMPLATE* captioned() {
+    static Template t = [] {
+        Template n = {};
+        n.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+        n.head.cx = 200;
+        n.head.cy = 80;
+        wcscpy(n.title, L"System title");
+        return n;
+    }();
+    return &t.head;
+}
+
 // A captioned dialog with a record of its own, released as the engine
 // releases it.
 class Dialog {
 public:
     explicit Dialog(bool wide = false) {
-        static Template t;
-        t = {};
-        t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-        t.head.cx = 200;
-        t.head.cy = 80;
-        wcscpy(t.title, L"System title");
-        window = wide ? CreateDialogIndirectParamW(GetModuleHandleA(nullptr), &t.head, nullptr, route, 0)
-                      : CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, nullptr, route, 0);
+        window = wide ? CreateDialogIndirectParamW(GetModuleHandleA(nullptr), captioned(), nullptr, route, 0)
+                      : CreateDialogIndirectParamA(GetModuleHandleA(nullptr), captioned(), nullptr, route, 0);
         record = static_cast<DLG_RECORD*>(calloc(1, sizeof(DLG_RECORD)));
         SetPropA(window, DLG_PROP_NAME, record);
     }
@@ -162,6 +169,23 @@ public:
 private:
     HBITMAP bitmap_;
     HGDIOBJ old_;
+};
+
+// The whole window as its window DC holds it (the frame included).
+class WindowShot : public Surface {
+public:
+    explicit WindowShot(HWND window) : Surface(extent(window).cx, extent(window).cy, RGB(255, 0, 255)) {
+        HDC from = GetWindowDC(window);
+        BitBlt(dc, 0, 0, w, h, from, 0, 0, SRCCOPY);
+        ReleaseDC(window, from);
+    }
+
+private:
+    static SIZE extent(HWND window) {
+        RECT r = {};
+        GetWindowRect(window, &r);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    }
 };
 
 // ---- fonts ------------------------------------------------------------------
@@ -463,16 +487,11 @@ TEST(DlgCaptionPaint, OnTheWindowFrame) {
     DLG_INIT_FONTS(d.window);
     auto s = counted(L"WWWW MMMM");
     DLG_DIALOG_SETCAPTION(d.window, s.data());
-    RECT wr;
-    GetWindowRect(d.window, &wr);
     const auto l = vz::dlg::caption_layout(d.window, *d.record);
     for (bool active : {true, false}) {
         SCOPED_TRACE(active ? "active" : "inactive");
         SendMessageA(d.window, WM_NCACTIVATE, active, 0);
-        Surface surface(wr.right - wr.left, wr.bottom - wr.top, RGB(255, 0, 255));
-        HDC dc = GetWindowDC(d.window);
-        BitBlt(surface.dc, 0, 0, surface.w, surface.h, dc, 0, 0, SRCCOPY);
-        ReleaseDC(d.window, dc);
+        WindowShot surface(d.window);
         const COLORREF bar = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         if (surface.count(bar, l.bar) == 0) GTEST_SKIP() << "the display driver keeps no pixels of the frame";
         const COLORREF ink = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
@@ -491,10 +510,7 @@ TEST(DlgCaptionPaint, OnTheWindowFrame) {
     DeleteObject(junk);
     ReleaseDC(d.window, dc);
     SendMessageA(d.window, WM_NCPAINT, 1, 0);
-    Surface surface(wr.right - wr.left, wr.bottom - wr.top, RGB(255, 0, 255));
-    dc = GetWindowDC(d.window);
-    BitBlt(surface.dc, 0, 0, surface.w, surface.h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(d.window, dc);
+    WindowShot surface(d.window);
     EXPECT_GT(surface.count(GetSysColor(COLOR_INACTIVECAPTIONTEXT), l.text), 20);
     EXPECT_EQ(surface.count(GetSysColor(COLOR_CAPTIONTEXT), l.text), 0);
     DestroyWindow(other);
@@ -845,13 +861,7 @@ struct EngineDialog {
         return DLG_PROC_DIALOG(w, m, wp, lp, table);
     }
     EngineDialog() {
-        static Template t;
-        t = {};
-        t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-        t.head.cx = 200;
-        t.head.cy = 80;
-        wcscpy(t.title, L"System title");
-        window = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, nullptr, proc, LPARAM(this));
+        window = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), captioned(), nullptr, proc, LPARAM(this));
     }
     ~EngineDialog() {
         if (window) DestroyWindow(window);
@@ -884,10 +894,7 @@ TEST(DlgEngineCaptionMenus, DefaultTableCarriesCaptionAndMenus) {
     EXPECT_EQ(SendMessageA(d.window, WM_NCACTIVATE, 1, 0), 1);
     RECT wr;
     GetWindowRect(d.window, &wr);
-    Surface surface(wr.right - wr.left, wr.bottom - wr.top, RGB(255, 0, 255));
-    HDC dc = GetWindowDC(d.window);
-    BitBlt(surface.dc, 0, 0, surface.w, surface.h, dc, 0, 0, SRCCOPY);
-    ReleaseDC(d.window, dc);
+    WindowShot surface(d.window);
     const auto* record = vz::dlg::dialog_record(d.window);
     ASSERT_TRUE(record);
     const auto l = vz::dlg::caption_layout(d.window, *record);
