@@ -238,6 +238,24 @@ TEST(DlgHandlers, SystemColourChangeReachesEveryDescendant) {
     DestroyWindow(d);
 }
 
+TEST(DlgHandlers, NonClientMetricsChangeRebuildsTheFonts) {
+    const DLG_MSG_ENTRY table[] = {{WM_SETTINGCHANGE, 0, recorder<2>}, {0, 0, nullptr}};
+    HWND d = make_dialog({}, table);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(DLG_DIALOG_GETCAPFONT(d), nullptr);
+    calls().clear();
+    g_results[2] = 0;
+    SendMessageA(d, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    EXPECT_EQ(DLG_DIALOG_GETCAPFONT(d), nullptr);  // other changes: nothing, and hidden
+    EXPECT_TRUE(calls().empty());
+    SendMessageA(d, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    EXPECT_EQ(GetObjectType(DLG_DIALOG_GETCAPFONT(d)), DWORD(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(DLG_DIALOG_GETMNUFONT(d)), DWORD(OBJ_FONT));
+    EXPECT_GE(DLG_DIALOG_GETMNUHGT(d), 18u);
+    EXPECT_EQ(calls().size(), 1u);  // and the application sees it
+    DestroyWindow(d);
+}
+
 // ---- the dialog runner ---------------------------------------------------------
 
 int32_t g_quit_code;  // posted by the application's WM_DESTROY handler, -1: none
