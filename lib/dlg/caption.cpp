@@ -22,15 +22,10 @@ constexpr int kMinMenuItemHeight = 18;
 
 bool layout_valid(const UNI_TEXTINFO& info) { return info.size == UNI_TEXTINFO_SIZE; }
 
-void release_caption_layout(DLG_RECORD* r) {
-    if (layout_valid(r->caption_layout)) UNI_RELEASE_TEXTINFO(&r->caption_layout);
-    r->caption_layout = UNI_TEXTINFO{};
-}
-
 // Lays the caption text out in the caption font; a text the layer refuses
 // (an empty one, or no font yet) leaves no layout, and no text is drawn.
 void layout_caption(DLG_RECORD* r) {
-    release_caption_layout(r);
+    drop_caption_layout(r);
     uint32_t length = 0;
     while (length < DLG_CAPTION_CHARS - 1 && r->caption[length]) ++length;
     r->caption_layout.size = UNI_TEXTINFO_SIZE;
@@ -87,7 +82,7 @@ uint32_t init_fonts(HWND window, DLG_RECORD* r) {
 
     // The caption's layout names the caption font: the old one is gone.
     if (layout_valid(r->caption_layout)) layout_caption(r);
-    if (r->tooltip) result = uint32_t(SendMessageA(r->tooltip, WM_SETFONT, WPARAM(r->menu_font), 1));
+    if (r->tooltip) result = DLG_CTRL_SETFONT(r->tooltip, r->menu_font);
     return result;
 }
 
@@ -110,7 +105,7 @@ uint32_t set_caption(HWND window, DLG_RECORD* r, const uint16_t* caption) {
             }))
             return 0;
     }
-    release_caption_layout(r);
+    drop_caption_layout(r);
     r->flags &= ~DLGF_CAPTION;
     if (!given) return 0;
     r->flags |= DLGF_CAPTION;
@@ -305,7 +300,7 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCPAINT(HWND window, UINT message, WPARA
  * Result: 1; 0 without custom caption. */
 VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCACTIVATE(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     uint32_t handled = paint_frame(window, message, wparam, lparam);
-    if (handled) set_result(window, 1);
+    if (handled) store_result(window, 1);
     return handled;
 }
 
@@ -327,6 +322,6 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_GETTEXT(HWND window, UINT message, WPARA
     if (size && vz::bad_block(buffer, size, IsWindowUnicode(window) ? 2 : 1)) return 0;
     uint32_t copied = 0;
     if (vz::guarded([&] { return (copied = answer_text(window, *r, buffer, size)), 0u; })) return 0;
-    set_result(window, LONG(copied));
+    store_result(window, copied);
     return 1;
 }

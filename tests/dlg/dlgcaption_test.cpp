@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vezare/vezare.h>
 
+#include <commctrl.h>
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -216,6 +218,21 @@ TEST(DlgFonts, MadeFromTheSystemMetricsAndMeasured) {
     EXPECT_EQ(r.caption_height, uint32_t(tm.tmHeight));
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
+
+    // A tooltip window of the dialog gets the menu font.
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, d.window, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(tip);
+    d.record->tooltip = tip;
+    DLG_INIT_FONTS(d.window);
+    // (the tooltip keeps a copy of the font it is given)
+    LOGFONTA given = {}, kept = {};
+    GetObjectA(d.record->menu_font, sizeof given, &given);
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(tip, WM_GETFONT, 0, 0)), sizeof kept, &kept);
+    EXPECT_EQ(kept.lfHeight, given.lfHeight);
+    EXPECT_STREQ(kept.lfFaceName, given.lfFaceName);
+    d.record->tooltip = nullptr;
+    DestroyWindow(tip);
 }
 
 TEST(DlgFonts, MenuItemsAreAtLeast18PixelsHigh) {
