@@ -142,7 +142,10 @@ VZ_EXPORT int32_t VZ_CALL DLG_DTP_GETDATE(HWND picker, SYSTEMTIME* time) {
 /* DLG_DTP_SETDATE: DTM_SETSYSTEMTIME. Arguments: picker, GDT_VALID or
  * GDT_NONE (no date; the record may then be 0), time record. */
 VZ_EXPORT uint32_t VZ_CALL DLG_DTP_SETDATE(HWND picker, uint32_t flag, const SYSTEMTIME* time) {
-    if (flag == GDT_NONE && !time) return send(picker, DTM_SETSYSTEMTIME, flag, 0);
+    if (flag == GDT_NONE && !time) {
+        SYSTEMTIME ignored = {};  // some versions want a record even for no date
+        return send(picker, DTM_SETSYSTEMTIME, flag, reinterpret_cast<LPARAM>(&ignored));
+    }
     return send_pointer(picker, DTM_SETSYSTEMTIME, flag, time);
 }
 
