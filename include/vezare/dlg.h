@@ -59,8 +59,263 @@ static_assert(sizeof(DLG_CTRL_RECORD) == 32, "control record layout");
 #endif
 
 /* ---- engine: set-up, dispatch, the dialog runner, attributes, controls ---- */
+/* Handlers: (window, message, wParam, lParam); 0 means not handled. A handler
+ * that handles a dialog message writes the message's result into the result
+ * slot (window long 0: DWLP_MSGRESULT of a dialog, the first extra value of a
+ * plain window) and returns nonzero. */
+typedef uint32_t (VZ_CALL* DLG_HANDLER)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+/* Default table: {message, handler} pairs ended by message 0. */
+typedef struct DLG_DEFAULT_ENTRY {
+    uint32_t    message;
+    DLG_HANDLER handler;
+} DLG_DEFAULT_ENTRY;
+
+/* Application table: {message, selector, handler} ended by message 0. A
+ * selector of 0 matches every wParam; otherwise its low word must equal
+ * wParam's low word and its high word be 0xFFFF (any) or equal wParam's high
+ * word: for WM_COMMAND, control id and notification code. */
+typedef struct DLG_MSG_ENTRY {
+    uint32_t    message;
+    uint32_t    selector;
+    DLG_HANDLER handler;
+} DLG_MSG_ENTRY;
+#define DLG_SELECTOR(id, code) ((uint32_t)(uint16_t)(id) | ((uint32_t)(uint16_t)(code) << 16))
+#define DLG_ANY_CODE 0xFFFFu
+
+/* Control table of DLG_CTRL_INIT and DLG_CTRL_DRAW_HNDTAB: ended by id 0
+ * (DLG_CTRL_DRAW_HNDTAB: id and flags 0). window is filled in. */
+typedef struct DLG_CTRL_ENTRY {
+    uint16_t id;
+    uint16_t flags;               /* DLG_CTRLF_*                                 */
+    HWND     window;
+} DLG_CTRL_ENTRY;
+#define DLG_CTRLF_NOSUBCLASS 0x0001u  /* look the control up, do not subclass it */
+
+/* Colour values: DLG_COLOR_NONE not set, DLG_SYSCOLOR(i) system colour i,
+ * otherwise 0x00BBGGRR. */
+#define DLG_COLOR_NONE 0xFFFFFFFFu
+#define DLG_SYSCOLOR(index) (0x80000000u | ((uint32_t)(index) & 0x7Fu))
+
+/* Colour attributes of DLG_SUBCLASS_SETCA: {control id, attribute record}
+ * ended by id 0. A font of 0 keeps the control's font. */
+typedef struct DLG_COLOR_ATTR {
+    uint32_t back_color;
+    uint32_t text_color;
+    HFONT    font;
+} DLG_COLOR_ATTR;
+typedef struct DLG_CA_ENTRY {
+    uint32_t              id;
+    const DLG_COLOR_ATTR* attr;
+} DLG_CA_ENTRY;
+
+/* Text table of DLG_CTRL_LOADTEXT: the address of a window handle and the
+ * address of a variable holding a counted string (a 16-bit count n, then n - 1
+ * UTF-16 units and a terminating zero); ended by a null window address. */
+typedef struct DLG_TEXT_ENTRY {
+    const HWND*            window;
+    const wchar_t* const*  text;
+} DLG_TEXT_ENTRY;
+
+/* -- set-up (library start-up) -- */
+/* Starts the common controls (the classic initialiser, then the extended one
+ * for list view, tree view, bars, tabs, up-down, progress, animation, date,
+ * extended combo, rebar, IP address, pager and the standard classes) and
+ * loads the rich-edit module, which it keeps. The argument is not used.
+ * Result: the rich-edit module, or 0. */
+VZ_EXPORT HMODULE  VZ_CALL DLG_INIT(HMODULE library);
+/* Frees the rich-edit module and stops the owner-drawn controls. Result: 0. */
+VZ_EXPORT uint32_t VZ_CALL DLG_UNINIT(void);
+
+/* -- running a dialog -- */
+/* Makes a modeless dialog from a resource id (template below 0x10000) or an
+ * in-memory template and runs the thread's message loop until its quit
+ * message: accelerators (when a table is given) first, then the dialog's
+ * keyboard handling, then translation and dispatch. Result: the quit
+ * message's exit code; -1 when the dialog cannot be made or the loop fails. */
+VZ_EXPORT int32_t  VZ_CALL DLG_DIALOG_DO(HINSTANCE instance, HWND owner, const void* dialog_template,
+                                         DLGPROC procedure, LPARAM param, HACCEL accelerators);
+
+/* -- dispatch -- */
+/* The default table's first entry for the message, if any, then the
+ * application table's first entry whose message and selector match. A
+ * nonzero default result ends dispatch. Result: the handler's result, or 0. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                    const DLG_DEFAULT_ENTRY* defaults, const DLG_MSG_ENTRY* table);
+/* DLG_PROC with the dialog default table: the body of a dialog procedure. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_DIALOG(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                           const DLG_MSG_ENTRY* table);
+/* DLG_PROC with the window default table; 0 becomes DefWindowProcA's result. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_WINDOW(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                           const DLG_MSG_ENTRY* table);
+
+/* -- default handlers (the caption and menu ones are in their own section) -- */
+/* WM_INITDIALOG / WM_CREATE: makes and attaches the zero-filled record and
+ * records the owner. Result: 0, so the application's handler runs next. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_SUBCLASS(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* The same, and the result slot set to 0; for application tables. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_CREATE(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_DESTROY: detaches and frees the record with its fonts, caption layout
+ * and tooltip; posts the quit message (exit code 0) when the quit flag was
+ * set. Result: 0. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_DESTROY(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_CTLCOLOR*: the control record's font and colours into the device
+ * context. Result: the background brush (kept by the control, one per
+ * colour), or 0 without a background colour. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_CTLCOLOR(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_ERASEBKGND: with the background flag, draws the stored bitmap unscaled
+ * at the client origin. Result: 1 with the flag, else 0. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_ERASEBKGRND(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_SYSCOLORCHANGE: passes the message to every descendant. Result: 0. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_SYSCOLORCHANGE(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_SETTINGCHANGE: the non-client metrics (wParam 42) rebuild the fonts,
+ * result 0; any other change is hidden from the application: result 1. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_SETTINGCHANGE(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+/* -- dialog attributes: nothing happens, 0 comes back, without a record -- */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETUSERDATA(HWND dialog);
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETUSERDATA(HWND dialog, uint32_t data);      /* nonzero: stored */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETFLAGS(HWND dialog);
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETLNGID(HWND dialog);
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETLNGID(HWND dialog, uint32_t language);  /* fonts not remade */
+VZ_EXPORT HFONT    VZ_CALL DLG_DIALOG_GETCAPFONT(HWND dialog);
+VZ_EXPORT HFONT    VZ_CALL DLG_DIALOG_GETMNUFONT(HWND dialog);
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETMNUHGT(HWND dialog);
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETMNUSPCL(HWND dialog);
+/* The window's current owner, read from the window (no record needed). */
+VZ_EXPORT HWND     VZ_CALL DLG_DIALOG_GETPARENT(HWND dialog);
+/* Set (nonzero) or clear the quit flag / the owner-drawn menus flag. Result:
+ * nonzero when the record exists. */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETQUIT(HWND dialog, uint32_t on);
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETMENU(HWND dialog, uint32_t on);
+/* Stores the background bitmap (0: none) and sets the background flag for a
+ * bitmap. Result: the bitmap stored before. The caller owns both. */
+VZ_EXPORT HBITMAP  VZ_CALL DLG_DIALOG_SETBG(HWND dialog, HBITMAP bitmap);
+
+/* -- controls -- */
+/* Looks every entry's control up and subclasses it unless DLG_CTRLF_NOSUBCLASS:
+ * a control record with no colours, the dialog's tooltip and the entry's
+ * flags. Result: 0 (also for a dialog without record: nothing done); 87 for a
+ * refused table; the system's error when a record cannot be allocated (the
+ * controls before it stay subclassed). */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_INIT(HWND dialog, DLG_CTRL_ENTRY* table);
+/* Gives each control its colours and font: owner-drawn controls through their
+ * own operations, subclassed system controls through their record (repainted
+ * on a change). Entries without such a control are skipped. Result: 0; 87
+ * for a refused table; 1 when a fault ends the walk. */
+VZ_EXPORT uint32_t VZ_CALL DLG_SUBCLASS_SETCA(HWND dialog, const DLG_CA_ENTRY* table);
+
+/* -- control helpers: the message's or the call's own result -- */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_DRAW(HWND control);                      /* invalidate, erase */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_DRAW_HNDTAB(const DLG_CTRL_ENTRY* table); /* 87: refused table */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_ENABLE(HWND control, uint32_t enable);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_VISIBLE(HWND control, uint32_t show);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_SETFONT(HWND control, HFONT font);       /* redraws */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_SETTEXT(HWND control, const char* text);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_GETTEXT(HWND control, char* buffer, uint32_t size);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_GETTEXTLEN(HWND control);
+/* The first 15 characters of the text as a decimal number (optional "-"). */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_GETINT(HWND control);
+/* The value as signed decimal text. */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_SETINT(HWND control, int32_t value);
+/* Sets each entry's control text with ODC_CTRL_SETTEXT; entries with a null
+ * text variable (or a null string in it) or a count of 0 are skipped. Result:
+ * 0; 87 for a refused table; the fault's code when an entry is unreadable. */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_LOADTEXT(const DLG_TEXT_ENTRY* table);
+/* EM_GETLINE into buffer, which holds capacity bytes (at least 2). Result:
+ * the characters copied; 0 for a capacity below 2 (nothing written). */
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_GETLINE(HWND control, char* buffer, uint32_t capacity, uint32_t line);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_LINECOUNT(HWND control);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_LINEINDEX(HWND control, int32_t line);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_SETLIMIT(HWND control, uint32_t limit);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_SETSEL(HWND control, int32_t start, int32_t end);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_REPLACESEL(HWND control, uint32_t undo, const char* text);
+VZ_EXPORT uint32_t VZ_CALL DLG_CTRL_SETIMAGE(HWND control, uint32_t type, HANDLE image);
+
 
 /* ---- caption and owner-drawn menus ---------------------------------------- */
+/* A dialog can show its caption in a font made for its language
+ * (DLGF_CAPTION) and draw its menus itself (DLGF_MENU). The default handler
+ * tables route the non-client, text-request and menu messages to the
+ * DLG_PROC_RTN_ handlers below; each takes (window, message, wParam, lParam)
+ * and returns 0 when it leaves the message to the application's table, or
+ * nonzero with the message's result in the window's result slot
+ * (DWL_MSGRESULT). */
+#include "img.h"
+
+/* Menu item record: the item data of every owner-drawn menu item
+ * (MFT_OWNERDRAW). It belongs to the application; the library only reads it.
+ * A text-information record is used while its size field is
+ * UNI_TEXTINFO_SIZE. */
+#define DLG_MENU_BAR      0x0001u  /* the item sits on the menu bar (top level) */
+#define DLG_MENU_NOIMAGE  0x0002u  /* the item draws no image                   */
+
+#pragma pack(push, 1)
+typedef struct DLG_MENU_ITEM {
+    uint16_t        reserved0;
+    uint16_t        flags;        /* DLG_MENU_*                                             */
+    uint8_t         mnemonic;     /* character that selects the item (exact byte)           */
+    uint8_t         action;       /* high word of the WM_MENUCHAR result, e.g. 2 (execute) */
+    uint16_t        reserved1;
+    const IMG_CELL* image;        /* drawn in the 16 x 16 corner; below 0x10000 none        */
+    UNI_TEXTINFO    text;         /* layout of the item text                                */
+    UNI_TEXTINFO    accelerator;  /* layout of the shortcut shown at the right              */
+} DLG_MENU_ITEM;
+#pragma pack(pop)
+#ifdef __cplusplus
+static_assert(sizeof(DLG_MENU_ITEM) == 132, "menu item record layout");
+#endif
+
+/* Rebuilds the dialog's caption and menu fonts for its language (the caption
+ * and menu heights of the system, less 2 pixels, with the weight and family
+ * of the system's caption and menu fonts; the face chosen by LIB_CREATE_FONT)
+ * and measures them: caption text height, menu item height (text height + 2,
+ * at least 18) and the width of a space in the menu font. A custom caption
+ * already laid out is laid out again in the new font. A tooltip window of the
+ * dialog gets the menu font. Result: 0 when the window has no dialog record;
+ * else the WM_SETFONT result of the tooltip, or nonzero without tooltip. */
+VZ_EXPORT uint32_t VZ_CALL DLG_INIT_FONTS(HWND dialog);
+/* Sets the custom caption from a counted string (16-bit count n, then n wide
+ * characters of which the last is the terminator; a count of 0 counts as 1),
+ * keeping at most 78 characters, laid out in the caption font, and asks for
+ * the frame to be redrawn. 0 (any value below 0x10000) removes the custom
+ * caption; the system draws its own text again from the next frame paint.
+ * Result: the frame redraw's result (nonzero on success); 0 without dialog
+ * record, for a removal, or when the string cannot be read (the caption is
+ * then left as it was). */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETCAPTION(HWND dialog, const uint16_t* caption);
+
+/* WM_NCPAINT and WM_NCACTIVATE with a custom caption: the system paints the
+ * frame with an empty title, then the caption is drawn in the caption font in
+ * the active or inactive caption text colour. WM_NCACTIVATE stores 1 in the
+ * result slot. Result: 1; 0 without custom caption. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCPAINT(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCACTIVATE(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_GETTEXT with a custom caption: the caption in the system code page (a
+ * single space while the system paints the frame), at most wparam bytes with
+ * the terminator; the bytes copied without terminator go to the result slot.
+ * Result: 1; 0 without custom caption or for a buffer that cannot be
+ * written. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_GETTEXT(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_MEASUREITEM of an owner-drawn menu item (wparam 0, DLGF_MENU): width =
+ * text width, plus for an item off the menu bar the menu space width + 36 and
+ * the accelerator width; height = the menu item height. Item data below
+ * 0x10000 measures width 0. Result: 1 (and 1 in the result slot); 0 when the
+ * message is not for owner-drawn menus. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_MEASUREITEM(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_DRAWITEM of an owner-drawn menu item (DLGF_MENU): a bar item centred
+ * (sunken and moved by a pixel while open); a drop-down item with its text
+ * at 20 pixels, the accelerator text 16 pixels from the right, the check mark
+ * and the image in the 16 x 16 corner. The device context's state is kept.
+ * Result: 1 (and 1 in the result slot); 0 (and 0 in the slot) for anything
+ * but a menu item. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_DRAWITEM(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+/* WM_MENUCHAR (DLGF_MENU): the first owner-drawn item of the menu (lparam),
+ * by position, whose mnemonic byte equals the character's low byte selects
+ * it: (action << 16 | position) goes to the result slot. Result: 1; 0 when no
+ * item matches. */
+VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_MENUCHAR(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 
 /* ---- image lists, list view, tree view, header ---------------------------- */
 

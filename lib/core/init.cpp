@@ -1,14 +1,12 @@
-// Library start-up and shut-down, the resource module and the component probe.
+// The library's start-up state: the initialisation count, the resource module
+// and the component probe. Starting and stopping the families is above the
+// core, in start/start.cpp.
 #include <vezare/lib.h>
-#include <vezare/alp.h>
-#include <vezare/img.h>
-#include <vezare/odc.h>
 #include <cpuid.h>
 #include <shlwapi.h>
 
 #include "dynload.h"
 #include "init.h"
-#include "uni/uni_int.h"
 
 namespace {
 
@@ -20,33 +18,6 @@ struct LibraryState {
     uint32_t components;   // LIB_COMPONENT_ flags
 };
 LibraryState g_state;  // zero-initialised: no start-up code
-
-// The families that keep global state, started in this order and stopped in
-// the reverse one by the last uninitialisation. A family joins the library by
-// adding its start and stop here.
-struct Family {
-    void (*start)();
-    void (*stop)();
-};
-void alp_start() { ALP_INIT(); }
-void alp_stop() { ALP_UNINIT(); }
-void img_start() { IMG_INIT(); }
-void img_stop() { IMG_UNINIT(); }
-// The controls' classes are registered with the module that holds their code.
-void odc_start() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<const char*>(&ODC_INIT), &self);
-    ODC_INIT(self);
-}
-void odc_stop() { ODC_UNINIT(); }
-const Family kFamilies[] = {
-    {vz::uni::start, vz::uni::stop},  // Unicode text
-    {nullptr, nullptr},  // the list ends here until a family with global state joins
-    {alp_start, alp_stop},
-    {img_start, img_stop},
-    {odc_start, odc_stop},  // owner-drawn controls
-};
 
 // Major and minor version from a module's DllGetVersion, or false.
 bool dll_version(HMODULE m, DWORD* major, DWORD* minor) {
@@ -119,28 +90,16 @@ uint32_t probe_components() {
 
 uint32_t init_count() { return g_state.count; }
 
-}  // namespace vz
-
-/* LIB_VEZARE_INIT: starts the library; initialisations nest by count.
- * Arguments: the module that carries the library's resources (the program).
- * Result: the resource module recorded by the first initialisation. The first
- *   call also probes the component flags and starts the families. */
-VZ_EXPORT HMODULE VZ_CALL LIB_VEZARE_INIT(HMODULE module) {
-    if (g_state.count++ != 0) return g_state.resources;
+bool count_init(HMODULE module) {
+    if (g_state.count++ != 0) return false;
     g_state.resources = module;
-    g_state.components = vz::probe_components();
-    for (const Family& f : kFamilies)
-        if (f.start) f.start();
-    return g_state.resources;
+    g_state.components = probe_components();
+    return true;
 }
 
-// The work of LIB_VEZARE_UNINIT; the export itself (in guard.S) keeps the
-// caller's registers.
-extern "C" void vz_uninit_work() {
-    if (g_state.count == 0 || --g_state.count != 0) return;
-    for (size_t i = sizeof kFamilies / sizeof kFamilies[0]; i-- > 0;)
-        if (kFamilies[i].stop) kFamilies[i].stop();
-}
+bool count_uninit() { return g_state.count != 0 && --g_state.count == 0; }
+
+}  // namespace vz
 
 /* LIB_GETHQEVRES: the resource module recorded by the first initialisation
  * (0 before it). */

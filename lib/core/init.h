@@ -1,5 +1,6 @@
 // Internal: library start-up state for the other families.
 #pragma once
+#include <windows.h>
 #include <stdint.h>
 
 namespace vz {
@@ -8,5 +9,11 @@ namespace vz {
 uint32_t probe_components();
 // Initialisations not yet matched by an uninitialisation.
 uint32_t init_count();
+// Counts an initialisation. The first one records the resource module and
+// probes the component flags, and answers true: the families start then.
+bool count_init(HMODULE module);
+// Counts an uninitialisation (an unmatched one does nothing). True for the
+// last one: the families stop then.
+bool count_uninit();
 
 }  // namespace vz
