@@ -84,8 +84,7 @@ uint32_t narrow_tip(HWND dialog, HMODULE module, NMTBGETINFOTIPA* request) {
     static_assert(DLG_TIP_ROOM >= RSC_NARROW_ROOM + 2, "string-table tip buffer");
     const char* text = reinterpret_cast<const char*>(request->lParam);
     if (bad(text)) {
-        const DLG_RECORD* record = dialog_record(dialog);
-        RSC_LOAD_STRING(module, uint32_t(request->lParam), loaded, record ? record->language : 0);
+        RSC_LOAD_STRING(module, uint32_t(request->lParam), loaded, DLG_DIALOG_GETLNGID(dialog));
         text = loaded;
     }
     int32_t n = 0;
@@ -260,7 +259,7 @@ VZ_EXPORT void VZ_CALL DLG_TBAR_LOADTIPTEXT(HWND bar, HWND tooltip, const TBBUTT
 VZ_EXPORT uint32_t VZ_CALL DLG_TBAR_NOTIFY(HWND dialog, HMODULE module, NMHDR* request) {
     if (bad(request)) return 0;
     const uint32_t answer = guarded([&] { return toolbar_notify(dialog, module, request); });
-    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, answer == 1 ? 1 : 0);
+    store_result(dialog, answer == 1 ? 1 : 0);
     return answer;
 }
 

@@ -88,7 +88,7 @@ HWND make(const wchar_t* cls, DWORD style, int width, int height, HWND parent, u
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-HWND make_dialog(const std::vector<Item>& items) {
+std::vector<uint16_t> dialog_template(const std::vector<Item>& items) {
     Template t;
     t.dword(DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION);
     t.dword(0);
@@ -109,7 +109,12 @@ HWND make_dialog(const std::vector<Item>& items) {
         t.text("");
         t.words.push_back(0);
     }
-    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.words.data()),
+    return t.words;
+}
+
+HWND make_dialog(const std::vector<Item>& items) {
+    const std::vector<uint16_t> t = dialog_template(items);
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
                                       parent_window(), dialog_proc, 0);
 }
 

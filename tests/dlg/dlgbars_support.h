@@ -36,6 +36,8 @@ struct Item {
     short x, y, cx, cy;
 };
 HWND make_dialog(const std::vector<Item>& items = {});
+// The in-memory template of such a dialog.
+std::vector<uint16_t> dialog_template(const std::vector<Item>& items);
 
 // A width x height 32-bit top-down DIB selected into a memory DC, every
 // pixel set to fill (0x00RRGGBB).
