@@ -17,20 +17,22 @@ uint32_t set_part_text(HWND bar, uint32_t part, const void* text) {
 }
 
 // An entry of the status bar's text and icon tables: negative ends the
-// table, 0 leaves the part alone.
+// table, 0 leaves the part alone. The walks also end after the last part: a
+// part number past it would reach the bar's simple-mode part (255) and then,
+// in the message's low byte, wrap to part 0.
 inline intptr_t entry(const void* p) { return reinterpret_cast<intptr_t>(p); }
 
 void status_init(HWND bar, uint32_t count, const int32_t* edges, const void* const* texts,
                  const HICON* const* icons) {
     if (!send(bar, SB_SETPARTS, count, reinterpret_cast<LPARAM>(edges))) return;
     if (!bad(texts))
-        for (uint32_t part = 0; entry(texts[part]) >= 0; ++part) {
+        for (uint32_t part = 0; part < count && entry(texts[part]) >= 0; ++part) {
             const void* text = texts[part];
             if (!text) continue;
             if (bad(text) || !set_part_text(bar, part, text)) break;
         }
     if (!bad(icons))
-        for (uint32_t part = 0; entry(icons[part]) >= 0; ++part) {
+        for (uint32_t part = 0; part < count && entry(icons[part]) >= 0; ++part) {
             const HICON* icon = icons[part];
             if (!icon) continue;
             if (bad(icon) || !send(bar, SB_SETICON, part, reinterpret_cast<LPARAM>(*icon))) break;
@@ -163,7 +165,7 @@ VZ_EXPORT uint32_t VZ_CALL DLG_STSBAR_SETTEXT(HWND bar, uint32_t part, const voi
  * Result: the message's; 0 for a refused cell. */
 VZ_EXPORT uint32_t VZ_CALL DLG_STSBAR_SETBMP(HWND bar, uint32_t part, const IMG_CELL* cell) {
     if (bad(cell)) return 0;
-    return send(bar, SB_SETTEXTA, (part & 0xFFu) | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(cell));
+    return send(bar, SB_SETTEXTA, part | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(cell));
 }
 
 /* DLG_STSBAR_DRAWBMP: draws an image part for WM_DRAWITEM.

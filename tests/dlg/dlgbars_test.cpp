@@ -222,6 +222,10 @@ TEST(StatusBarImage, OwnerDrawnPartShowsTheCellThroughTheParent) {
     const LRESULT kind = SendMessageW(bar, SB_GETTEXTLENGTHW, 1, 0);
     EXPECT_EQ(HIWORD(kind) & SBT_OWNERDRAW, SBT_OWNERDRAW);
     EXPECT_EQ(SendMessageA(bar, SB_GETTEXTA, 1, 0), reinterpret_cast<LRESULT>(&cells[1]));
+    // Drawing flags given with the part stay.
+    DLG_STSBAR_SETBMP(bar, 0 | SBT_POPOUT, &cells[0]);
+    EXPECT_EQ(HIWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0)) & (SBT_OWNERDRAW | SBT_POPOUT),
+              SBT_OWNERDRAW | SBT_POPOUT);
 
     set_hooks(nullptr, [](const DRAWITEMSTRUCT* d) { DLG_STSBAR_DRAWBMP(d); });
     RECT part = {}, client = {};

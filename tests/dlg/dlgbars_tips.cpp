@@ -227,8 +227,8 @@ TEST(BarsLeaks, ThousandTooltipsAndToolbars) {
                    windows = thread_windows();
     for (int i = 0; i < 1000; ++i) cycle(i);
     pump();
-    EXPECT_LE(vztest::gdi_object_count(), gdi + 2);
-    EXPECT_LE(vztest::handle_count(), handles + 2);
+    EXPECT_EQ(vztest::gdi_object_count(), gdi);
+    EXPECT_EQ(vztest::handle_count(), handles);
     EXPECT_EQ(thread_windows(), windows);
     RemovePropA(dialog, DLG_PROP_NAME);
     DestroyWindow(dialog);
