@@ -294,6 +294,7 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCACTIVATE(HWND window, UINT message, WP
 /* WM_GETTEXT with a custom caption: the caption in the system code page (a
  * single space while the system paints the frame), at most wparam bytes with
  * the terminator; the bytes copied without terminator go to the result slot.
+ * A Unicode window gets the caption as it is, wparam counting UTF-16 units.
  * Result: 1; 0 without custom caption or for a buffer that cannot be
  * written. */
 VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_GETTEXT(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -22,15 +22,10 @@ constexpr int kMinMenuItemHeight = 18;
 
 bool layout_valid(const UNI_TEXTINFO& info) { return info.size == UNI_TEXTINFO_SIZE; }
 
-void release_caption_layout(DLG_RECORD* r) {
-    if (layout_valid(r->caption_layout)) UNI_RELEASE_TEXTINFO(&r->caption_layout);
-    r->caption_layout = UNI_TEXTINFO{};
-}
-
 // Lays the caption text out in the caption font; a text the layer refuses
 // (an empty one, or no font yet) leaves no layout, and no text is drawn.
 void layout_caption(DLG_RECORD* r) {
-    release_caption_layout(r);
+    drop_caption_layout(r);
     uint32_t length = 0;
     while (length < DLG_CAPTION_CHARS - 1 && r->caption[length]) ++length;
     r->caption_layout.size = UNI_TEXTINFO_SIZE;
@@ -87,7 +82,7 @@ uint32_t init_fonts(HWND window, DLG_RECORD* r) {
 
     // The caption's layout names the caption font: the old one is gone.
     if (layout_valid(r->caption_layout)) layout_caption(r);
-    if (r->tooltip) result = uint32_t(SendMessageA(r->tooltip, WM_SETFONT, WPARAM(r->menu_font), 1));
+    if (r->tooltip) result = DLG_CTRL_SETFONT(r->tooltip, r->menu_font);
     return result;
 }
 
@@ -110,7 +105,7 @@ uint32_t set_caption(HWND window, DLG_RECORD* r, const uint16_t* caption) {
             }))
             return 0;
     }
-    release_caption_layout(r);
+    drop_caption_layout(r);
     r->flags &= ~DLGF_CAPTION;
     if (!given) return 0;
     r->flags |= DLGF_CAPTION;
@@ -166,6 +161,38 @@ uint32_t caption_text_a(const DLG_RECORD& r, char* buffer, uint32_t size) {
     memcpy(buffer, text, size_t(bytes));
     buffer[bytes] = 0;
     return uint32_t(bytes);
+}
+
+// The same for a Unicode window, whose text requests carry a buffer of size
+// UTF-16 units: the caption as it is, cut to fit.
+uint32_t caption_text_w(const DLG_RECORD& r, wchar_t* buffer, uint32_t size) {
+    if (size == 0) return 0;
+    uint32_t units = 0;
+    while (units < DLG_CAPTION_CHARS - 1 && units + 1 < size && r.caption[units]) ++units;
+    memcpy(buffer, r.caption, units * sizeof(wchar_t));
+    buffer[units] = 0;
+    return units;
+}
+
+// Answers a text request into a buffer of size bytes (units for a Unicode
+// window): a blank while the system paints the frame, else the caption.
+uint32_t answer_text(HWND window, const DLG_RECORD& r, void* buffer, uint32_t size) {
+    const bool wide = IsWindowUnicode(window);
+    if (!(r.flags & DLGF_NCPAINT))
+        return wide ? caption_text_w(r, static_cast<wchar_t*>(buffer), size)
+                    : caption_text_a(r, static_cast<char*>(buffer), size);
+    if (size == 0) return 0;
+    const uint32_t copied = size > 1 ? 1 : 0;
+    if (wide) {
+        auto* w = static_cast<wchar_t*>(buffer);
+        if (copied) w[0] = L' ';
+        w[copied] = 0;
+    } else {
+        auto* a = static_cast<char*>(buffer);
+        if (copied) a[0] = ' ';
+        a[copied] = 0;
+    }
+    return copied;
 }
 
 }  // namespace
@@ -273,36 +300,28 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCPAINT(HWND window, UINT message, WPARA
  * Result: 1; 0 without custom caption. */
 VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_NCACTIVATE(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     uint32_t handled = paint_frame(window, message, wparam, lparam);
-    if (handled) set_result(window, 1);
+    if (handled) store_result(window, 1);
     return handled;
 }
 
 /* DLG_PROC_RTN_GETTEXT: WM_GETTEXT of a dialog with a custom caption.
- * Arguments: wparam the buffer's size in bytes, lparam the buffer.
+ * Arguments: wparam the buffer's size in bytes (in UTF-16 units for a
+ *   Unicode window), lparam the buffer.
  * While the system paints the frame the answer is " "; otherwise the caption
- *   in the system code page. Only what the size allows is written (a size of
- *   1 gets the terminator alone, a size of 0 nothing); the bytes copied
- *   without terminator go to the result slot.
+ *   in the system code page (as it is for a Unicode window). Only what the
+ *   size allows is written (a size of 1 gets the terminator alone, a size of
+ *   0 nothing); the bytes (units) copied without terminator go to the result
+ *   slot.
  * Result: 1; 0 without custom caption, for a buffer below 0x10000 or one
  *   that cannot be written (the system then answers). */
 VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_GETTEXT(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     DLG_RECORD* r = dialog_record(window);
     if (!r || !(r->flags & DLGF_CAPTION)) return 0;
-    char* buffer = reinterpret_cast<char*>(lparam);
+    void* buffer = reinterpret_cast<void*>(lparam);
     const uint32_t size = uint32_t(wparam);
-    if (size && vz::bad_block(buffer, size)) return 0;
+    if (size && vz::bad_block(buffer, size, IsWindowUnicode(window) ? 2 : 1)) return 0;
     uint32_t copied = 0;
-    if (vz::guarded([&] {
-            if (!(r->flags & DLGF_NCPAINT)) {
-                copied = caption_text_a(*r, buffer, size);
-            } else if (size) {
-                copied = size > 1 ? 1 : 0;
-                if (copied) buffer[0] = ' ';
-                buffer[copied] = 0;
-            }
-            return 0u;
-        }))
-        return 0;
-    set_result(window, LONG(copied));
+    if (vz::guarded([&] { return (copied = answer_text(window, *r, buffer, size)), 0u; })) return 0;
+    store_result(window, copied);
     return 1;
 }

@@ -20,7 +20,4 @@ CaptionLayout caption_layout(HWND window, const DLG_RECORD& record);
 // valid caption layout.
 void caption_paint(HWND window, const DLG_RECORD& record, HDC dc, bool active);
 
-// Stores a handled message's result in the window's result slot.
-inline void set_result(HWND window, LONG result) { SetWindowLongA(window, DWL_MSGRESULT, result); }
-
 }  // namespace vz::dlg

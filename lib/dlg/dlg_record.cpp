@@ -101,64 +101,51 @@ VZ_EXPORT uint32_t VZ_CALL DLG_PROC_RTN_ERASEBKGRND(HWND window, UINT message, W
 
 /* ---- attributes: each does nothing and answers 0 without a record ---------- */
 
-/* DLG_DIALOG_GETUSERDATA: the application's user data, or 0. */
-VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETUSERDATA(HWND dialog) {
+// A record field, or 0 without record.
+template <class T> static T field(HWND dialog, T DLG_RECORD::*member) {
     DLG_RECORD* r = dialog_record(dialog);
-    return r ? r->user_data : 0;
+    return r ? r->*member : T();
 }
 
-/* DLG_DIALOG_SETUSERDATA: stores the user data. Result: nonzero when stored. */
-VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETUSERDATA(HWND dialog, uint32_t data) {
+// Stores a record field. Result: nonzero when stored.
+static uint32_t store(HWND dialog, uint32_t DLG_RECORD::*member, uint32_t value) {
     DLG_RECORD* r = dialog_record(dialog);
     if (!r) return 0;
-    r->user_data = data;
+    r->*member = value;
     return 1;
 }
 
-/* DLG_DIALOG_GETFLAGS: the record's DLGF_ flags, or 0. */
-VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETFLAGS(HWND dialog) {
-    DLG_RECORD* r = dialog_record(dialog);
-    return r ? r->flags : 0;
+/* DLG_DIALOG_GETUSERDATA: the application's user data, or 0. */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETUSERDATA(HWND dialog) { return field(dialog, &DLG_RECORD::user_data); }
+
+/* DLG_DIALOG_SETUSERDATA: stores the user data. Result: nonzero when stored. */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETUSERDATA(HWND dialog, uint32_t data) {
+    return store(dialog, &DLG_RECORD::user_data, data);
 }
 
+/* DLG_DIALOG_GETFLAGS: the record's DLGF_ flags, or 0. */
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETFLAGS(HWND dialog) { return field(dialog, &DLG_RECORD::flags); }
+
 /* DLG_DIALOG_GETLNGID: the language the fonts are made for, or 0. */
-VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETLNGID(HWND dialog) {
-    DLG_RECORD* r = dialog_record(dialog);
-    return r ? r->language : 0;
-}
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETLNGID(HWND dialog) { return field(dialog, &DLG_RECORD::language); }
 
 /* DLG_DIALOG_SETLNGID: stores the language; the fonts follow with
  * DLG_INIT_FONTS. Result: nonzero when stored. */
 VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_SETLNGID(HWND dialog, uint32_t language) {
-    DLG_RECORD* r = dialog_record(dialog);
-    if (!r) return 0;
-    r->language = language;
-    return 1;
+    return store(dialog, &DLG_RECORD::language, language);
 }
 
 /* DLG_DIALOG_GETCAPFONT: the caption font (owned by the dialog), or 0. */
-VZ_EXPORT HFONT VZ_CALL DLG_DIALOG_GETCAPFONT(HWND dialog) {
-    DLG_RECORD* r = dialog_record(dialog);
-    return r ? r->caption_font : nullptr;
-}
+VZ_EXPORT HFONT VZ_CALL DLG_DIALOG_GETCAPFONT(HWND dialog) { return field(dialog, &DLG_RECORD::caption_font); }
 
 /* DLG_DIALOG_GETMNUFONT: the menu font (owned by the dialog), or 0. */
-VZ_EXPORT HFONT VZ_CALL DLG_DIALOG_GETMNUFONT(HWND dialog) {
-    DLG_RECORD* r = dialog_record(dialog);
-    return r ? r->menu_font : nullptr;
-}
+VZ_EXPORT HFONT VZ_CALL DLG_DIALOG_GETMNUFONT(HWND dialog) { return field(dialog, &DLG_RECORD::menu_font); }
 
 /* DLG_DIALOG_GETMNUHGT: the owner-drawn menu item height, or 0. */
-VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETMNUHGT(HWND dialog) {
-    DLG_RECORD* r = dialog_record(dialog);
-    return r ? r->menu_item_height : 0;
-}
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETMNUHGT(HWND dialog) { return field(dialog, &DLG_RECORD::menu_item_height); }
 
 /* DLG_DIALOG_GETMNUSPCL: the width of a space in the menu font, or 0. */
-VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETMNUSPCL(HWND dialog) {
-    DLG_RECORD* r = dialog_record(dialog);
-    return r ? r->menu_space : 0;
-}
+VZ_EXPORT uint32_t VZ_CALL DLG_DIALOG_GETMNUSPCL(HWND dialog) { return field(dialog, &DLG_RECORD::menu_space); }
 
 /* DLG_DIALOG_GETPARENT: the window's current owner (a child window's parent),
  * read from the window; no record needed. */

@@ -127,7 +127,7 @@ uint32_t measure_item(HWND window, WPARAM wparam, LPARAM lparam) {
             return 0u;
         }))
         return 0;
-    set_result(window, 1);
+    store_result(window, 1);
     return 1;
 }
 
@@ -138,7 +138,7 @@ uint32_t draw_menu_item(HWND window, LPARAM lparam) {
     DRAWITEMSTRUCT d = {};
     if (vz::bad(source) || vz::guarded([&] { return (d = *source), 0u; }) || d.CtlType != ODT_MENU ||
         !(r->flags & DLGF_MENU)) {
-        set_result(window, 0);
+        store_result(window, 0);
         return 0;
     }
     DLG_MENU_ITEM item;
@@ -153,7 +153,7 @@ uint32_t draw_menu_item(HWND window, LPARAM lparam) {
         vz::guarded([&] { return draw_item(d, item, checked ? mark.dc() : nullptr), 0u; });
         LIB_DCTX_RESTORE(&state);
     }
-    set_result(window, 1);
+    store_result(window, 1);
     return 1;
 }
 
@@ -172,7 +172,7 @@ uint32_t menu_char(HWND window, WPARAM wparam, LPARAM lparam) {
         uint8_t mnemonic = 0, action = 0;
         if (vz::guarded([&] { return (mnemonic = item->mnemonic), (action = item->action), 0u; })) continue;
         if (mnemonic == key) {
-            set_result(window, LONG(uint32_t(action) << 16 | uint32_t(position)));
+            store_result(window, uint32_t(action) << 16 | uint32_t(position));
             return 1;
         }
     }

@@ -3,6 +3,7 @@
 #include <vezare/vezare.h>
 
 #include "core/init.h"
+#include "odc/odc_int.h"
 
 namespace {
 
@@ -62,6 +63,30 @@ TEST(Init, ComponentFlagsMatchThePlatform) {
     if (f & LIB_COMPONENT_SHELL5) EXPECT_TRUE(f & LIB_COMPONENT_SHELL);
     EXPECT_NE(f & (LIB_COMPONENT_COMCTL | LIB_COMPONENT_COMCTL582), LIB_COMPONENT_COMCTL | LIB_COMPONENT_COMCTL582);
     if (GetModuleHandleA("COMCTL32.DLL")) EXPECT_TRUE(f & (LIB_COMPONENT_COMCTL | LIB_COMPONENT_COMCTL582));
+}
+
+}  // namespace
+
+namespace {
+
+// The first initialisation starts the owner-drawn controls and then the
+// dialogs (common controls, the rich-edit module kept); the last one stops
+// the dialogs, which stop the controls too.
+TEST(Init, StartsAndStopsControlsAndDialogs) {
+    ASSERT_EQ(vz::init_count(), 0u);
+    ASSERT_EQ(GetModuleHandleA("RICHED20.DLL"), nullptr);
+    LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
+    EXPECT_TRUE(vz::odc::heap());
+    WNDCLASSA wc;
+    EXPECT_TRUE(GetClassInfoA(nullptr, "SysListView32", &wc));
+    HMODULE richedit = GetModuleHandleA("RICHED20.DLL");
+    LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
+    LIB_VEZARE_UNINIT();
+    EXPECT_EQ(GetModuleHandleA("RICHED20.DLL"), richedit);  // still started
+    LIB_VEZARE_UNINIT();
+    EXPECT_EQ(GetModuleHandleA("RICHED20.DLL"), nullptr);
+    EXPECT_EQ(vz::odc::heap(), nullptr);
+    if (!richedit) GTEST_SKIP() << "no rich-edit module on this system";
 }
 
 }  // namespace

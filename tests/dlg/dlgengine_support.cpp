@@ -1,0 +1,116 @@
+// The dialog engine tests' fixture.
+#include "dlgengine_support.h"
+
+#include <commctrl.h>
+
+namespace dlgtest {
+
+namespace {
+
+// The library stays started for the whole program.
+class Started : public testing::Environment {
+public:
+    void SetUp() override { LIB_VEZARE_INIT(GetModuleHandleA(nullptr)); }
+    void TearDown() override { LIB_VEZARE_UNINIT(); }
+};
+[[maybe_unused]] testing::Environment* const g_started = testing::AddGlobalTestEnvironment(new Started);
+
+void put_dword(std::vector<uint16_t>& w, DWORD v) {
+    w.push_back(LOWORD(v));
+    w.push_back(HIWORD(v));
+}
+void put_text(std::vector<uint16_t>& w, const char* s) {
+    for (; *s; ++s) w.push_back(uint8_t(*s));
+    w.push_back(0);
+}
+
+LRESULT CALLBACK relay_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == TTM_RELAYEVENT) {
+        relayed().push_back(*reinterpret_cast<const MSG*>(lp));
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+BOOL CALLBACK count_window(HWND w, LPARAM counter) {
+    ++*reinterpret_cast<uint32_t*>(counter);
+    EnumChildWindows(w, count_window, counter);
+    return TRUE;
+}
+
+}  // namespace
+
+const DLG_MSG_ENTRY* g_table;
+uint32_t g_results[8];
+
+std::vector<uint16_t> dialog_template(const std::vector<Item>& items, DWORD style) {
+    std::vector<uint16_t> w;
+    put_dword(w, (style ? style : WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU) | DS_SETFONT);
+    put_dword(w, 0);
+    w.push_back(uint16_t(items.size()));
+    for (short v : {short(0), short(0), short(200), short(120)}) w.push_back(uint16_t(v));
+    w.push_back(0);  // no menu
+    w.push_back(0);  // the standard class
+    put_text(w, "dlgengine");
+    w.push_back(8);
+    put_text(w, "MS Shell Dlg");
+    for (const Item& item : items) {
+        if (w.size() % 2) w.push_back(0);
+        put_dword(w, WS_CHILD | WS_VISIBLE | item.style);
+        put_dword(w, 0);
+        for (short v : {item.x, item.y, item.cx, item.cy}) w.push_back(uint16_t(v));
+        w.push_back(item.id);
+        put_text(w, item.cls);
+        put_text(w, item.text);
+        w.push_back(0);  // no creation data
+    }
+    return w;
+}
+
+INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DLG_PROC_DIALOG(window, message, wparam, lparam, g_table);
+}
+
+HWND make_dialog(const std::vector<Item>& items, const DLG_MSG_ENTRY* table, HWND owner) {
+    g_table = table;
+    std::vector<uint16_t> t = dialog_template(items);
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), owner,
+                                      dialog_proc, 0);
+}
+
+void pump() {
+    MSG m;
+    for (int i = 0; i < 5000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (m.message == WM_QUIT) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+std::vector<Call>& calls() {
+    static std::vector<Call> c;
+    return c;
+}
+
+std::vector<MSG>& relayed() {
+    static std::vector<MSG> r;
+    return r;
+}
+
+HWND relay_recorder() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = relay_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "dlgengine_relay";
+    RegisterClassA(&wc);  // a second registration fails harmlessly
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+uint32_t user_object_count() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) return n;
+    uint32_t n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), count_window, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+}  // namespace dlgtest
