@@ -154,26 +154,6 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-// An in-memory dialog template without items (the controls are made in
-// WM_INITDIALOG).
-struct Template {
-    DLGTEMPLATE head;
-    WORD menu, cls;
-    wchar_t title[24];
-};
-
-void pump(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    MSG m;
-    while (int(end - GetTickCount()) > 0) {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        Sleep(10);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,37 +161,11 @@ int main(int argc, char** argv) {
     LIB_VEZARE_INIT(GetModuleHandleW(nullptr));
     g_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     make_picture();
-    static Template t = {};
-    t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
-    t.head.cx = 300;
-    t.head.cy = 200;
-    wcscpy(t.title, L"Owner-drawn controls");
-    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &t.head, nullptr, dialog_proc, 0);
+    HWND dlg = vzg::open_dialog(L"Owner-drawn controls", dialog_proc);
     if (!dlg) return 1;
-    ShowWindow(dlg, SW_SHOW);
-    UpdateWindow(dlg);
-    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    pump(300);
 
-    int result = 1;
-    if (HBITMAP shot = IMG_CAPTUREWINDOW(dlg, 1)) {
-        BITMAP bm = {};
-        GetObjectA(shot, sizeof bm, &bm);
-        vzg::Canvas canvas;
-        if (vzg::canvas_open(&canvas, bm.bmWidth, bm.bmHeight, RGB(255, 255, 255))) {
-            HDC src = CreateCompatibleDC(nullptr);
-            HGDIOBJ old = SelectObject(src, shot);
-            BitBlt(canvas.dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
-            GdiFlush();
-            SelectObject(src, old);
-            DeleteDC(src);
-            for (int i = 0; i < canvas.width * canvas.height; ++i) canvas.bits[i] |= 0xFF000000u;  // a screen is opaque
-            result = vzg::canvas_save(&canvas, argv[1], "controls") ? 0 : 1;
-            vzg::canvas_close(&canvas);
-        }
-        DeleteObject(shot);
-    }
-    if (argc > 2) pump(DWORD(atoi(argv[2])) * 1000);
+    const int result = vzg::save_window(dlg, argv[1], "controls") ? 0 : 1;
+    if (argc > 2) vzg::pump(DWORD(atoi(argv[2])) * 1000);
     DestroyWindow(dlg);
     DeleteObject(g_picture);
     LIB_VEZARE_UNINIT();

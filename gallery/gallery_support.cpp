@@ -1,5 +1,6 @@
 // Canvas and BMP writer for the gallery programs.
 #include "gallery_support.h"
+#include <vezare/vezare.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -79,6 +80,61 @@ void label(Canvas* c, int x, int y, const char* text) {
     // GDI text leaves alpha 0 behind; labels sit on opaque canvas.
     GdiFlush();
     for (int i = 0; i < c->width * c->height; ++i) c->bits[i] |= 0xFF000000u;
+}
+
+bool save_window(HWND window, const char* folder, const char* name) {
+    HBITMAP shot = IMG_CAPTUREWINDOW(window, 1);
+    if (!shot) return false;
+    bool saved = false;
+    BITMAP bm = {};
+    GetObjectA(shot, sizeof bm, &bm);
+    Canvas canvas;
+    if (canvas_open(&canvas, bm.bmWidth, bm.bmHeight, RGB(255, 255, 255))) {
+        HDC src = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(src, shot);
+        BitBlt(canvas.dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
+        GdiFlush();
+        SelectObject(src, old);
+        DeleteDC(src);
+        for (int i = 0; i < canvas.width * canvas.height; ++i) canvas.bits[i] |= 0xFF000000u;  // a screen is opaque
+        saved = canvas_save(&canvas, folder, name);
+        canvas_close(&canvas);
+    }
+    DeleteObject(shot);
+    return saved;
+}
+
+void pump(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    MSG m;
+    while (int(end - GetTickCount()) > 0) {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        Sleep(10);
+    }
+}
+
+HWND open_dialog(const wchar_t* title, DLGPROC proc) {
+    // An in-memory template: the header, no menu, the standard class, the title.
+    static struct {
+        DLGTEMPLATE head;
+        WORD menu, cls;
+        wchar_t title[64];
+    } t;
+    t = {};
+    t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
+    t.head.cx = 300;
+    t.head.cy = 200;
+    lstrcpynW(t.title, title, 64);
+    HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &t.head, nullptr, proc, 0);
+    if (!dlg) return nullptr;
+    ShowWindow(dlg, SW_SHOW);
+    UpdateWindow(dlg);
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump(300);
+    return dlg;
 }
 
 }  // namespace vzg

@@ -25,4 +25,15 @@ bool canvas_save(const Canvas* c, const char* folder, const char* name);
 // Draws a caption in the system's GUI font at (x, y), in black.
 void label(Canvas* c, int x, int y, const char* text);
 
+// Saves a window as the library's window capture shows it (opaque) as
+// <folder>\<name>.bmp. False on any failure.
+bool save_window(HWND window, const char* folder, const char* name);
+
+// Dispatches the thread's messages for about ms milliseconds.
+void pump(DWORD ms);
+
+// A modeless dialog with a caption and no items (proc makes the controls in
+// WM_INITDIALOG), shown, painted and given 300 ms of messages. 0 on failure.
+HWND open_dialog(const wchar_t* title, DLGPROC proc);
+
 }  // namespace vzg

@@ -467,7 +467,8 @@ VZ_EXPORT uint32_t VZ_CALL DLG_LV_GETITEMCOUNT(HWND control);
 VZ_EXPORT uint32_t VZ_CALL DLG_LV_GETITEMDATA(HWND control, int32_t item);
 VZ_EXPORT uint32_t VZ_CALL DLG_LV_SETITEMDATA(HWND control, int32_t item, uint32_t data);
 /* DLG_LV_GETITEMTEXT: copies the text of item, subitem into buffer (size
- * characters with the zero). Result: LVM_GETITEM's; 0 for a refused buffer. */
+ * characters with the zero; a longer text is cut and still ends with a zero).
+ * Result: LVM_GETITEM's; 0 for a refused buffer. */
 VZ_EXPORT uint32_t VZ_CALL DLG_LV_GETITEMTEXT(HWND control, int32_t item, int32_t subitem, void* buffer,
                                               uint32_t size);
 VZ_EXPORT uint32_t VZ_CALL DLG_LV_SETITEMTEXT(HWND control, int32_t item, int32_t subitem, const void* text);

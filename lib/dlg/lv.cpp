@@ -47,7 +47,7 @@ int32_t add_item(HWND control, bool wide, int32_t position, const DLG_LV_ENTRY& 
     const int32_t index = int32_t(send(control, wide ? LVM_INSERTITEMW : LVM_INSERTITEMA, 0, &item));
     if (index < 0 || !subitems) return index;
     LVITEMW sub = {};
-    sub.mask = LVIF_TEXT | LVIF_NORECOMPUTE;
+    sub.mask = LVIF_TEXT | LVIF_STATE;  // with a state mask of 0: the state stays
     for (int32_t i = 0; subitems[i]; ++i) {
         sub.iSubItem = i + 1;
         sub.pszText = static_cast<LPWSTR>(const_cast<void*>(subitems[i]));
@@ -272,7 +272,8 @@ VZ_EXPORT uint32_t VZ_CALL DLG_LV_SETITEMDATA(HWND control, int32_t item, uint32
 /* DLG_LV_GETITEMTEXT: copies an item's or subitem's text.
  * Arguments: the list view, item, subitem, the buffer (8-bit or 16-bit by
  *   the control's format), its size in characters with the zero.
- * Result: LVM_GETITEM's; 0 for a refused buffer. */
+ * Result: LVM_GETITEM's; 0 for a refused buffer. The buffer always ends
+ *   with a zero. */
 VZ_EXPORT uint32_t VZ_CALL DLG_LV_GETITEMTEXT(HWND control, int32_t item, int32_t subitem, void* buffer,
                                               uint32_t size) {
     if (bad(buffer)) return 0;
@@ -282,7 +283,20 @@ VZ_EXPORT uint32_t VZ_CALL DLG_LV_GETITEMTEXT(HWND control, int32_t item, int32_
     record.iSubItem = subitem;
     record.pszText = static_cast<LPWSTR>(buffer);
     record.cchTextMax = int(size);
-    return guarded([&] { return item_field(control, false, &record); });
+    return guarded([&] {
+        const bool wide = wide_control(control);
+        if (vz::bad_block(buffer, size, wide ? 2 : 1)) return 0u;
+        const uint32_t r = uint32_t(send(control, wide ? LVM_GETITEMW : LVM_GETITEMA, 0, &record));
+        // A text cut to the buffer ends with its zero, whatever the control
+        // left in the last unit.
+        if (size) {
+            if (wide)
+                static_cast<wchar_t*>(buffer)[size - 1] = 0;
+            else
+                static_cast<char*>(buffer)[size - 1] = 0;
+        }
+        return r;
+    });
 }
 
 /* DLG_LV_SETITEMTEXT: LVM_SETITEMTEXT for an item or subitem. */
