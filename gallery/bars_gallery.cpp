@@ -17,7 +17,9 @@
 namespace {
 
 constexpr int kWidth = 600, kHeight = 436;
-enum : uint16_t { kTools16 = 10, kTools24, kStatus, kTrack, kProgress, kEdit, kSpin, kDate, kMonth, kIp, kScroll, kCheck };
+enum : uint16_t {
+    kTools16 = 10, kTools24, kStatus, kTrack, kProgress, kEdit, kSpin, kDate, kMonth, kIp, kScroll, kCheck
+};
 
 IMG_CELL g_small[DLG_IL_COMMON_CELLS], g_large[DLG_IL_COMMON_CELLS];
 HIMAGELIST g_list16, g_list24;

@@ -258,7 +258,8 @@ TEST(MonthCalendar, SelectionRangeAndColour) {
 
 TEST(IpAddress, SetAndGet) {
     HWND ip = make(WC_IPADDRESSW, 0, 150, 22);
-    static const uint32_t addresses[] = {uint32_t(MAKEIPADDRESS(192, 168, 1, 20)), uint32_t(MAKEIPADDRESS(10, 0, 0, 255)), 0};
+    static const uint32_t addresses[] = {uint32_t(MAKEIPADDRESS(192, 168, 1, 20)),
+                                         uint32_t(MAKEIPADDRESS(10, 0, 0, 255)), 0};
     for (uint32_t a : addresses) {
         DLG_IP_SETADDRESS(ip, a);
         DWORD got = 1;
@@ -305,4 +306,64 @@ TEST(Button, CheckStateStyleAndImage) {
     DestroyWindow(push);
     DeleteObject(two);
     DeleteObject(one);
+}
+
+// The controls the address table below works on.
+struct Controls {
+    HWND picker, month, multi, bar, status, tip;
+};
+
+// Every helper that hands the control an address: a low one is refused with
+// the message's failure answer before the control sees it, and one that
+// faults inside the control comes back as the fault's code.
+TEST(BarsAddresses, RefusedAndFaultingAddresses) {
+    Controls c = {make(DATETIMEPICK_CLASSW, 0, 200, 24),
+                  make(MONTHCAL_CLASSW, 0, 250, 200),
+                  make(MONTHCAL_CLASSW, MCS_MULTISELECT, 250, 200),
+                  make(TOOLBARCLASSNAMEW, TBSTYLE_TOOLTIPS, 300, 30),
+                  make(STATUSCLASSNAMEW, SBARS_TOOLTIPS),
+                  DLG_TOOLTIP_CREATE(parent_window())};
+    DLG_STSBAR_UNICODE(c.status, 1);
+    const int32_t edges[] = {100, -1};
+    SendMessageW(c.status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    const RECT area = {0, 0, 50, 50};
+    DLG_TOOLTIP_ADD(c.tip, parent_window(), 5, &area, L"text");
+    using Time = SYSTEMTIME*;
+    static const struct {
+        const char* name;
+        uint32_t (*call)(void* p, const Controls& c);
+        uint32_t refused;
+        uint32_t faulted = VZ_E_FAULT;
+    } cases[] = {
+        {"DLG_DTP_GETDATE", [](void* p, const Controls& c) { return uint32_t(DLG_DTP_GETDATE(c.picker, Time(p))); },
+         uint32_t(GDT_ERROR)},
+        {"DLG_DTP_SETDATE", [](void* p, const Controls& c) { return DLG_DTP_SETDATE(c.picker, GDT_VALID, Time(p)); }, 0},
+        {"DLG_DTP_SETFORMAT",
+         [](void* p, const Controls& c) { return DLG_DTP_SETFORMAT(c.picker, static_cast<const char*>(p)); }, 0},
+        {"DLG_MONTH_GETDATE", [](void* p, const Controls& c) { return DLG_MONTH_GETDATE(c.month, Time(p)); }, 0},
+        {"DLG_MONTH_SETDATE", [](void* p, const Controls& c) { return DLG_MONTH_SETDATE(c.month, Time(p)); }, 0},
+        {"DLG_MONTH_GETSELRANGE", [](void* p, const Controls& c) { return DLG_MONTH_GETSELRANGE(c.multi, Time(p)); },
+         0},
+        {"DLG_TBAR_ADDBUTTONS",
+         [](void* p, const Controls& c) { return DLG_TBAR_ADDBUTTONS(c.bar, 1, static_cast<TBBUTTON*>(p)); }, 0},
+        {"DLG_STSBAR_SETTIP", [](void* p, const Controls& c) { return DLG_STSBAR_SETTIP(c.status, 0, p); }, 0},
+        {"DLG_TOOLTIP_SETTEXT",
+         [](void* p, const Controls& c) {
+             return DLG_TOOLTIP_SETTEXT(parent_window(), c.tip, 5, static_cast<uint16_t*>(p));
+         },
+         0},
+        // The tooltip's own copy into the buffer does not let the fault
+        // through: the message just fails.
+        {"DLG_TOOLTIP_GETTEXT",
+         [](void* p, const Controls& c) {
+             return DLG_TOOLTIP_GETTEXT(parent_window(), c.tip, 5, static_cast<wchar_t*>(p));
+         },
+         0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.call(reinterpret_cast<void*>(0x1234), c), k.refused);
+        EXPECT_EQ(k.call(vztest::unreadable_address(), c), k.faulted);
+    }
+    for (HWND w : {c.tip, c.status, c.bar, c.multi, c.month, c.picker}) DestroyWindow(w);
 }

@@ -290,11 +290,12 @@ TEST_F(Toolbar, InitAddEnableAndImageLists) {
     const TBBUTTON buttons[] = {button(0, 101), button(1, 102), button(0, 0, nullptr, BTNS_SEP), button(2, 103)};
     EXPECT_NE(DLG_TBAR_ADDBUTTONS(bar, 4, buttons), 0u);
     EXPECT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 4);
-    // Buttons are at most the image width + 4 wide, so no wider than 28.
+    // The buttons hold the 24-pixel images and are at most 24 + 4 wide.
     RECT r = {};
     SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
-    EXPECT_LE(r.right - r.left, 28 + 8);
+    EXPECT_LE(r.right - r.left, 28);
     EXPECT_GE(r.right - r.left, 24);
+    EXPECT_GE(r.bottom - r.top, 24);
 
     EXPECT_NE(DLG_TBAR_ENABLE(bar, 102, 0), 0u);
     EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONENABLED, 102, 0), 0);
