@@ -224,24 +224,6 @@ const DLG_MSG_ENTRY kTable[] = {{WM_INITDIALOG, 0, on_init},
 
 INT_PTR CALLBACK dialog_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DLG_PROC_DIALOG(w, m, wp, lp, kTable); }
 
-struct Template {
-    DLGTEMPLATE head;
-    WORD menu, cls;
-    wchar_t title[40];
-};
-
-void pump(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    MSG m;
-    while (int(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(10);
-    }
-}
-
 // Copies a window's capture into the canvas at (x, y).
 void paste(vzg::Canvas* canvas, HWND window, int client, int x, int y) {
     HBITMAP shot = IMG_CAPTUREWINDOW(window, uint32_t(client));
@@ -276,17 +258,9 @@ int main(int argc, char** argv) {
     g_thumb = knob(12, 24, 0xFFF09030u);
     g_pressed = knob(12, 24, 0xFFD04020u);
 
-    static Template t = {};
-    t.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
-    t.head.cx = 300;
-    t.head.cy = 200;
-    wcscpy(t.title, L"Bars, tooltips and small controls");
-    HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &t.head, nullptr, dialog_proc, 0);
+    HWND dlg = vzg::open_dialog(L"Bars, tooltips and small controls", dialog_proc);
     if (!dlg) return 1;
-    ShowWindow(dlg, SW_SHOW);
-    UpdateWindow(dlg);
-    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    pump(400);
+    vzg::pump(100);
 
     // The dialog's client area, with the tip window (a pop-up of its own)
     // pasted where it shows.
@@ -308,7 +282,7 @@ int main(int argc, char** argv) {
         result = vzg::canvas_save(&canvas, argv[1], "bars") ? 0 : 1;
         vzg::canvas_close(&canvas);
     }
-    if (argc > 2) pump(DWORD(atoi(argv[2])) * 1000);
+    if (argc > 2) vzg::pump(DWORD(atoi(argv[2])) * 1000);
     DestroyWindow(dlg);
     DLG_IL_DESTROY(g_list24);
     DLG_IL_DESTROY(g_list16);
