@@ -235,6 +235,26 @@ TEST(DlgFonts, MadeFromTheSystemMetricsAndMeasured) {
     DestroyWindow(tip);
 }
 
+TEST(DlgFonts, TheDialogsLanguagePicksTheCharacterSet) {
+    const struct {
+        uint32_t lcid;
+        BYTE charset;
+    } cases[] = {
+        {0x0419, RUSSIAN_CHARSET}, {0x0411, SHIFTJIS_CHARSET}, {0x041E, THAI_CHARSET}, {0x0401, ARABIC_CHARSET},
+    };
+    Dialog d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lcid);
+        d.record->language = LIB_GET_LNGID(c.lcid);
+        DLG_INIT_FONTS(d.window);
+        for (HFONT f : {d.record->caption_font, d.record->menu_font}) {
+            LOGFONTA lf = {};
+            ASSERT_TRUE(GetObjectA(f, sizeof lf, &lf));
+            EXPECT_EQ(lf.lfCharSet, c.charset);
+        }
+    }
+}
+
 TEST(DlgFonts, MenuItemsAreAtLeast18PixelsHigh) {
     // A tiny system menu font for this test only; the metrics are put back.
     NONCLIENTMETRICSA saved = {};
