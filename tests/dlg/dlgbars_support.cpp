@@ -1,0 +1,183 @@
+// The bar tests' fixture.
+#include "dlgbars_support.h"
+
+namespace bartest {
+
+namespace {
+
+class Started : public testing::Environment {
+public:
+    void SetUp() override {
+        LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
+        INITCOMMONCONTROLSEX icc = {sizeof icc, 0x5FBF};
+        InitCommonControlsEx(&icc);
+    }
+    void TearDown() override { LIB_VEZARE_UNINIT(); }
+};
+[[maybe_unused]] testing::Environment* const g_started = testing::AddGlobalTestEnvironment(new Started);
+
+NotifyHook g_notify;
+DrawHook g_draw;
+
+LRESULT CALLBACK parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_NOTIFY) {
+        auto* h = reinterpret_cast<NMHDR*>(lp);
+        notify_codes().push_back(int(h->code));
+        if (g_notify) return g_notify(w, h);
+    }
+    if (m == WM_DRAWITEM && g_draw) {
+        g_draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+        return TRUE;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+INT_PTR CALLBACK dialog_proc(HWND w, UINT m, WPARAM, LPARAM lp) {
+    if (m == WM_NOTIFY) {
+        auto* h = reinterpret_cast<NMHDR*>(lp);
+        notify_codes().push_back(int(h->code));
+        if (g_notify) return g_notify(w, h) != 0;
+    }
+    return m == WM_INITDIALOG;
+}
+
+struct Template {
+    std::vector<uint16_t> words;
+    void align4() {
+        if (words.size() % 2) words.push_back(0);
+    }
+    void dword(DWORD v) {
+        words.push_back(LOWORD(v));
+        words.push_back(HIWORD(v));
+    }
+    void text(const char* s) {
+        for (; *s; ++s) words.push_back(uint8_t(*s));
+        words.push_back(0);
+    }
+};
+
+}  // namespace
+
+void set_hooks(NotifyHook notify, DrawHook draw) {
+    g_notify = notify;
+    g_draw = draw;
+}
+
+std::vector<int>& notify_codes() {
+    static std::vector<int> codes;
+    return codes;
+}
+
+HWND parent_window() {
+    static HWND parent;
+    if (parent && IsWindow(parent)) return parent;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = parent_proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = L"bartest_parent";
+    RegisterClassW(&wc);
+    parent = CreateWindowExW(0, L"bartest_parent", L"bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                             0, 500, 300, nullptr, nullptr, wc.hInstance, nullptr);
+    return parent;
+}
+
+HWND make(const wchar_t* cls, DWORD style, int width, int height, HWND parent, uint16_t id) {
+    return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 10, 10, width, height,
+                           parent ? parent : parent_window(), reinterpret_cast<HMENU>(uintptr_t(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+std::vector<uint16_t> dialog_template(const std::vector<Item>& items) {
+    Template t;
+    t.dword(DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    t.dword(0);
+    t.words.push_back(uint16_t(items.size()));
+    for (short v : {short(0), short(0), short(240), short(150)}) t.words.push_back(uint16_t(v));
+    t.words.push_back(0);  // no menu
+    t.words.push_back(0);  // the standard class
+    t.text("bars");
+    t.words.push_back(8);
+    t.text("MS Shell Dlg");
+    for (const Item& i : items) {
+        t.align4();
+        t.dword(WS_CHILD | WS_VISIBLE | i.style);
+        t.dword(0);
+        for (short v : {i.x, i.y, i.cx, i.cy}) t.words.push_back(uint16_t(v));
+        t.words.push_back(i.id);
+        t.text(i.cls);
+        t.text("");
+        t.words.push_back(0);
+    }
+    return t.words;
+}
+
+HWND make_dialog(const std::vector<Item>& items) {
+    const std::vector<uint16_t> t = dialog_template(items);
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
+                                      parent_window(), dialog_proc, 0);
+}
+
+Capture::Capture(int w, int h, uint32_t fill) : width(w), height(h) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* p = nullptr;
+    bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+    bits = static_cast<uint32_t*>(p);
+    dc = CreateCompatibleDC(nullptr);
+    old = static_cast<HBITMAP>(SelectObject(dc, bitmap));
+    for (size_t i = 0; i < size_t(w) * h; ++i) bits[i] = fill;
+}
+
+Capture::~Capture() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
+void Capture::print(HWND window) {
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+}
+
+HBITMAP solid_bitmap(int width, int height, uint32_t argb) {
+    void* bits = nullptr;
+    HBITMAP b = IMG_CREATEBMP32(width, height, &bits);
+    for (int i = 0; b && i < width * height; ++i) static_cast<uint32_t*>(bits)[i] = argb;
+    return b;
+}
+
+std::vector<uint16_t> counted(const wchar_t* text) {
+    std::vector<uint16_t> s(1);
+    for (; *text; ++text) s.push_back(uint16_t(*text));
+    s.push_back(0);
+    s[0] = uint16_t(s.size() - 1);
+    return s;
+}
+
+namespace {
+BOOL CALLBACK count_window(HWND, LPARAM n) {
+    ++*reinterpret_cast<uint32_t*>(n);
+    return TRUE;
+}
+}  // namespace
+
+uint32_t thread_windows() {
+    uint32_t n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), count_window, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+void pump(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    MSG msg;
+    do {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(1);
+    } while (int32_t(GetTickCount() - end) < 0);
+}
+
+}  // namespace bartest
