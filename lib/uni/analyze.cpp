@@ -39,11 +39,12 @@ struct Engine {
 };
 Engine g_engine;
 
-// Glyph slots beyond the capacity that the engine is never told of. Some
-// engines (Wine's) shape an item into more glyphs than the room they were
-// given and report success; the slack takes what such an engine writes past
-// the room (it inserts at most a few glyphs per character), and the analysis
-// then refuses the text as too long.
+// Glyph slots beyond the capacity. The engine is given all of them as its
+// room, and a text whose glyphs exceed the capacity is refused as too long
+// afterwards: some engines (Wine's) size their own buffers by the room and
+// then shape an item into more glyphs than it (a few per character at most),
+// reporting success; with a room of a few glyphs per unit such an engine
+// never writes past it.
 constexpr uint32_t kGlyphSlack = 3 * UNI_MAX_GLYPHS;
 constexpr uint32_t kGlyphSlots = UNI_MAX_GLYPHS + kGlyphSlack;
 
@@ -209,7 +210,7 @@ uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32
         SCRIPT_ITEM& item = w.items[*items + k];
         int first = item.iCharPos, units = w.items[*items + k + 1].iCharPos - first;
         if (first < 0 || units <= 0 || uint32_t(first + units) > w.run_units[r]) return VZ_E_PARAM;
-        const uint32_t at = *glyphs, room = UNI_MAX_GLYPHS - at;
+        const uint32_t at = *glyphs, room = kGlyphSlots - at;
         int made = 0;
         auto shape = [&] {
             made = 0;
@@ -225,9 +226,10 @@ uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32
             hr = shape();
         }
         if (FAILED(hr)) return shaping_error(hr);
-        // A count beyond the room given is never used: what lies past the
-        // room is the slack's, and the text is too long.
-        if (made < 0 || uint32_t(made) > room) return ERROR_INSUFFICIENT_BUFFER;
+        // A count beyond the room given is never used, nor one beyond the
+        // capacity: the text is too long.
+        if (made < 0 || uint32_t(made) > room || uint32_t(made) > UNI_MAX_GLYPHS - at)
+            return ERROR_INSUFFICIENT_BUFFER;
         ABC abc;
         hr = e.place(h.dctx.dc, &h.cache, w.glyphs + at, made, w.attributes + at, &item.a, w.advances + at,
                      w.offsets + at, &abc);
