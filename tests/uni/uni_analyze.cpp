@@ -60,6 +60,15 @@ struct Record {
     uint32_t level(uint32_t run_index) const { return info.items[run(run_index).item_start / 8].a.s.uBidiLevel; }
 };
 
+// Latin letters around an ideograph that Liberation Sans lacks: three runs,
+// the middle one in a fallback font.
+struct ThreeRuns {
+    HFONT font = make_font("Liberation Sans");
+    Record r{font, L"ab\x4E2D" L"cd"};
+    ~ThreeRuns() { DeleteObject(font); }
+    bool ok() const { return r.result == 0 && r.info.run_count == 3; }
+};
+
 // The library started, so that the script engine is loaded; the tests that
 // need the engine skip where the platform has none.
 class UniText : public testing::Test {
@@ -632,10 +641,9 @@ TEST_F(UniText, RightToLeftItemsOfOneRunReadInVisualOrder) {
 TEST_F(UniText, OpaqueFillKeepsEveryRun) {
     NEED_ENGINE();
     NEED_FACE("Liberation Sans");
-    HFONT font = make_font("Liberation Sans");
-    Record r(font, L"ab\x4E2D" L"cd");
-    ASSERT_EQ(r.result, 0u);
-    ASSERT_EQ(r.info.run_count, 3u);
+    ThreeRuns t;
+    ASSERT_TRUE(t.ok());
+    const Record& r = t.r;
     const COLORREF back = RGB(200, 220, 240);
     const RECT area = {10, 5, 300, 60};
     Surface opaque, filled;
@@ -648,7 +656,6 @@ TEST_F(UniText, OpaqueFillKeepsEveryRun) {
     EXPECT_TRUE(opaque.pixels() == filled.pixels());
     std::vector<bool> first = opaque.columns(20, 20 + r.run(0).width);
     EXPECT_NE(std::count(first.begin(), first.end(), true), 0) << "the first run is not erased";
-    DeleteObject(font);
 }
 
 // A font whose face name is empty is drawn by the platform in a face of its
@@ -677,10 +684,9 @@ TEST_F(UniText, RunsOfAFontWithoutFaceNameKeepThePlatformsFace) {
 TEST_F(UniText, ShapedTextIsPlacedByTheContextsAlignment) {
     NEED_ENGINE();
     NEED_FACE("Liberation Sans");
-    HFONT font = make_font("Liberation Sans");
-    Record r(font, L"ab\x4E2D" L"cd");
-    ASSERT_EQ(r.result, 0u);
-    ASSERT_EQ(r.info.run_count, 3u);
+    ThreeRuns t;
+    ASSERT_TRUE(t.ok());
+    const Record& r = t.r;
     const int left = 40, y = 10, w = r.info.width;
     Surface reference;
     ASSERT_EQ(UNI_TEXTOUT(reference.dc, left, y, 0, nullptr, &r.info), 0u);
@@ -712,7 +718,6 @@ TEST_F(UniText, ShapedTextIsPlacedByTheContextsAlignment) {
         else if (c.after < 0) EXPECT_EQ(p.x, x) << "centred: the position stays";
         else EXPECT_EQ(p.x, left + c.after * w);
     }
-    DeleteObject(font);
 }
 
 // The ideograph the base font lacks is drawn with its fallback font: the
@@ -720,10 +725,10 @@ TEST_F(UniText, ShapedTextIsPlacedByTheContextsAlignment) {
 TEST_F(UniText, FallbackRunIsDrawnWithItsOwnFont) {
     NEED_ENGINE();
     NEED_FACE("Liberation Sans");
-    HFONT font = make_font("Liberation Sans");
-    Record r(font, L"ab\x4E2D" L"cd");
-    ASSERT_EQ(r.result, 0u);
-    ASSERT_EQ(r.info.run_count, 3u);
+    ThreeRuns t;
+    ASSERT_TRUE(t.ok());
+    const Record& r = t.r;
+    const HFONT font = t.font;
     const int x = 20, y = 10, from = x + r.run(0).width, to = from + r.run(1).width;
     Surface s;
     ASSERT_EQ(UNI_TEXTOUT(s.dc, x, y, 0, nullptr, &r.info), 0u);
@@ -744,7 +749,6 @@ TEST_F(UniText, FallbackRunIsDrawnWithItsOwnFont) {
     for (int py = 0; py < Surface::H; ++py)
         for (int px = from; px < to; ++px) ASSERT_EQ(s.ink(px, py), own.ink(px, py)) << px << "," << py;
     DeleteObject(fallback);
-    DeleteObject(font);
 }
 
 // A complex script that no installed font has is shaped as the font's
