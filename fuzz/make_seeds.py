@@ -2,7 +2,8 @@
 """Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/) from the
 cases the Wine suite uses: formatter control strings, date pictures and
 locale texts, command lines and token records, line-ending mixes, small
-character maps, a version resource and compressed bitmap streams. Files named found-* beside them are inputs that
+character maps, texts and the fonts to show them in, a version resource and
+compressed bitmap streams. Files named found-* beside them are inputs that
 fuzzing found to fail, kept so that every run replays them.
 Usage: make_seeds.py [corpus-dir]"""
 import hashlib
@@ -123,6 +124,72 @@ write("font", cmap([format12([(0x20, 0x7E, 3), (0x1F600, 0x1F64F, 500), (0x10000
 write("font", cmap([format0()], [(3, 0)]))
 write("font", cmap([format0(), format4([(0x41, 0x5A, 1)]), format12([(0, 0xFFFFFFFF, 0)])],
                    [(1, 0), (3, 1), (3, 10)]))
+
+# ---- texts and whole fonts for the text analysis under Wine (in-place "uni") --------
+# Input: flags, font number, text length in units (16 bits), the UTF-16 text.
+# The fonts (uni-fonts/, not mutated: the platform's own font loader is not
+# what is fuzzed) are TrueType files with empty glyphs whose family names are
+# plain, start with a blank, or are empty.
+def table_checksum(b):
+    b = b + b"\0" * (-len(b) % 4)
+    return sum(struct.unpack(">%dI" % (len(b) // 4), b)) & 0xFFFFFFFF
+
+
+# Unicode ranges: Latin, Hebrew, Arabic, Thai, private use; code pages 1252,
+# 1255, 1256 and 874.
+def font_file(family, cmap_table, glyphs=200, ranges=(0x01002801, 1 << 28, 0, 0), code_pages=0x10061):
+    name_records, strings = b"", b""
+    for nid, text in ((1, family), (2, "Regular"), (4, family), (6, family)):
+        raw = text.encode("utf-16-be")
+        name_records += struct.pack(">6H", 3, 1, 0x409, nid, len(raw), len(strings))
+        strings += raw
+    tables = {
+        b"head": struct.pack(">IIII2H16x4h2H3h", 0x10000, 0x10000, 0, 0x5F0F3CF5, 3, 1000, 0, -200, 1000, 800,
+                             0, 8, 2, 0, 0),
+        b"hhea": struct.pack(">I3hH3h3h8xhH", 0x10000, 800, -200, 0, 500, 0, 0, 0, 1, 0, 0, 0, glyphs),
+        b"maxp": struct.pack(">IH13H", 0x10000, glyphs, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0),
+        b"hmtx": struct.pack(">HH", 500, 0) * glyphs,
+        b"loca": b"\0\0" * (glyphs + 1),
+        b"glyf": b"\0" * 4,
+        b"name": struct.pack(">3H", 0, 4, 6 + 12 * 4) + name_records + strings,
+        b"post": struct.pack(">IIhh5I", 0x30000, 0, -100, 50, 0, 0, 0, 0, 0),
+        b"OS/2": struct.pack(">Hh2Hh10hh10x4I4s3H2hh2HII", 1, 500, 400, 5, 0, *([100] * 8 + [50, 250]), 0,
+                             *ranges, b"VZTS", 0x40, 0x20, 0xFFFF, 800, -200, 0, 800, 200, code_pages, 0),
+        b"cmap": cmap_table,
+    }
+    tags = sorted(tables)
+    n = len(tags)
+    pow2 = 1 << (n.bit_length() - 1)
+    out = struct.pack(">IHHHH", 0x10000, n, 16 * pow2, n.bit_length() - 1, 16 * n - 16 * pow2)
+    at, body, head_at = 12 + 16 * n, b"", 0
+    for t in tags:
+        data = tables[t]
+        out += t + struct.pack(">III", table_checksum(data), at, len(data))
+        if t == b"head":
+            head_at = at
+        body += data + b"\0" * (-len(data) % 4)
+        at += (len(data) + 3) & ~3
+    out += body
+    adjust = (0xB1B0AFBA - table_checksum(out)) & 0xFFFFFFFF
+    return out[:head_at + 8] + struct.pack(">I", adjust) + out[head_at + 12:]
+
+
+# Latin letters, Hebrew, Arabic and Thai, each range to consecutive glyphs.
+UNI_CMAP = cmap([format4([(0x61, 0x7A, 1 - 0x61), (0x5D0, 0x5EA, 27 - 0x5D0), (0x627, 0x64A, 54 - 0x627),
+                          (0xE01, 0xE3A, 90 - 0xE01)])])
+UNI_TEXTS = ["plain latin", "\u05e9\u05dc\u05d5\u05dd, \u05e2\u05d5\u05dc\u05dd",
+             "\u05e9\u05dc\u05d5\u05dd \u0633\u0644\u0627\u0645 abc", "\u0e01\u0e33" * 86,
+             "\u0e01\u0e33" * 40, "ab\u4e2dcd\ue7f0", "\ud835\udc00x\ud800", "ab, " * 100]
+UNI_FAMILIES = ["VzFuzz", " VzFuzzBlank", ""]
+for i, family in enumerate(UNI_FAMILIES):
+    d = os.path.join(out, "uni-fonts")
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, "font%d.ttf" % i), "wb") as f:
+        f.write(font_file(family, UNI_CMAP))
+for i, text in enumerate(UNI_TEXTS):
+    units = text.encode("utf-16-le", "surrogatepass")
+    for font in range(len(UNI_FAMILIES)):
+        write("uni", bytes([i % 8, font]) + struct.pack("<H", len(units) // 2) + units)
 
 # ---- version resources -------------------------------------------------------------
 def pad4(b):

@@ -10,11 +10,14 @@
 // formatter's texts in the code page of the locale), the vector scans of the
 // line walker and the counter, which read whole aligned blocks, and the
 // platform's resource lookup over a module image with a hostile version
-// resource, string block or message table.
+// resource, string block or message table, and the text analysis and output
+// with the platform's script engine, over fonts whose family names are blank
+// or empty.
 //
 // Usage: inplace_fuzz.exe SECONDS CORPUS-FOLDER [FINDINGS-FOLDER [FAMILY,...]]
 //   The corpus folder holds one folder of seeds per operation family (fao,
-//   dtr, cmd, lines, classify, ver, rsc), in the native targets' layouts;
+//   dtr, cmd, lines, classify, ver, rsc, uni), in the native targets' layouts
+//   (uni's, and the fonts in uni-fonts, as fuzz/make_seeds.py writes them);
 //   the families named last run alone (default: all, taking turns). Prints the
 //   calls and findings per family; exit status 1 after a finding.
 #include <windows.h>
@@ -517,6 +520,98 @@ uint32_t run_rsc(const uint8_t* d, uint32_t n) {
     return calls;
 }
 
+// Text analysis and output: flags, a font number, the text's length in units
+// (16 bits), the text, which ends at a guard page, as does the record. The
+// fonts are the files of the corpus's uni-fonts folder, installed once and
+// never mutated: a mutated font file fuzzes the platform's own font loader,
+// which can hang in it. Their family names are plain, start with a blank or
+// are empty. Flags: 1 force shaping; 2 the font made through LIB_CREATE_FONT
+// (a face search for a blank or empty name); 4 drawn right-aligned over an
+// opaque fill.
+Place g_units, g_info;
+HDC g_canvas;
+char g_font_folder[MAX_PATH];
+constexpr int kUniFonts = 8;
+char g_faces[kUniFonts][LF_FACESIZE];
+int g_uni_fonts = -1;  // not installed yet
+
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0] << 8 | p[1]); }
+uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+
+// The first Windows family name (name 1, platform 3) of a font file, its
+// characters cut to 8 bits; empty when the file has none.
+void family_of(const uint8_t* f, uint32_t size, char* face) {
+    face[0] = 0;
+    if (size < 12) return;
+    for (uint32_t i = 0, tables = be16(f + 4); i < tables && 12 + 16 * i + 16 <= size; ++i) {
+        const uint8_t* rec = f + 12 + 16 * i;
+        if (memcmp(rec, "name", 4) != 0) continue;
+        const uint32_t at = be32(rec + 8), length = be32(rec + 12);
+        if (at > size || length > size - at || length < 6) return;
+        const uint8_t* name = f + at;
+        const uint32_t count = be16(name + 2), strings = be16(name + 4);
+        for (uint32_t k = 0; k < count && 6 + 12 * k + 12 <= length; ++k) {
+            const uint8_t* r = name + 6 + 12 * k;
+            if (be16(r) != 3 || be16(r + 6) != 1) continue;
+            const uint32_t bytes = be16(r + 8), from = strings + be16(r + 10);
+            if (from > length || bytes > length - from) return;
+            uint32_t c = 0;
+            for (; c < bytes / 2 && c < LF_FACESIZE - 1; ++c) face[c] = char(name[from + 2 * c + 1]);
+            face[c] = 0;
+            return;
+        }
+    }
+}
+
+// Installs the fonts of the folder (kept for the process) and starts the
+// library, for the script engine and the cache of installed fonts.
+void set_up_fonts() {
+    g_uni_fonts = 0;
+    LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
+    for (int i = 0; i < kUniFonts; ++i) {
+        char path[MAX_PATH];
+        snprintf(path, sizeof path, "%s\\font%d.ttf", g_font_folder, i);
+        FILE* f = fopen(path, "rb");
+        if (!f) break;
+        static uint8_t file[65536];
+        DWORD size = DWORD(fread(file, 1, sizeof file, f)), installed = 0;
+        fclose(f);
+        if (!AddFontMemResourceEx(file, size, nullptr, &installed)) break;
+        family_of(file, size, g_faces[i]);
+        ++g_uni_fonts;
+    }
+}
+
+uint32_t run_uni(const uint8_t* d, uint32_t n) {
+    if (g_uni_fonts < 0) set_up_fonts();
+    if (n < 4 || g_uni_fonts == 0) return 0;
+    const uint32_t flags = d[0], units = uint32_t(d[2] | d[3] << 8);
+    if (units > 2048 || 4 + 2 * units > n) return 0;
+    LOGFONTA t = {};
+    t.lfHeight = -16;
+    t.lfCharSet = DEFAULT_CHARSET;
+    memcpy(t.lfFaceName, g_faces[d[1] % g_uni_fonts], LF_FACESIZE);
+    HFONT font = (flags & 2) ? LIB_CREATE_FONT(nullptr, 0, 0, &t) : CreateFontIndirectA(&t);
+    if (!font) return 1;
+    const wchar_t* text = put<wchar_t>(g_units, d + 4, 2 * units);
+    auto* info = reinterpret_cast<UNI_TEXTINFO*>(tail(g_info, sizeof(UNI_TEXTINFO)));
+    memset(info, 0, sizeof *info);
+    info->size = UNI_TEXTINFO_SIZE;
+    uint32_t calls = 2;
+    uint32_t r = UNI_ANALYZETEXT(flags & 1, font, text, units, info);
+    if (r == VZ_E_FAULT) save("the analysis faulted");
+    if (r == 0) {
+        ++g_produced;
+        RECT clip = {0, 0, 400, 40};
+        SetTextAlign(g_canvas, (flags & 4) ? TA_RIGHT : TA_LEFT);
+        UNI_TEXTOUT(g_canvas, (flags & 4) ? 390 : 4, 4, (flags & 4) ? ETO_OPAQUE | ETO_CLIPPED : 0, &clip, info);
+        UNI_RELEASE_TEXTINFO(info);
+        calls += 2;
+    }
+    DeleteObject(font);
+    return calls;
+}
+
 struct Family {
     const char* name;
     uint32_t (*run)(const uint8_t*, uint32_t);  // the calls it made
@@ -528,7 +623,7 @@ struct Family {
 
 Family g_families[] = {{"dtr", run_dtr, 512}, {"fao", run_fao, 1024}, {"cmd", run_cmd, 1024},
                        {"lines", run_lines, 4096}, {"classify", run_classify, 4096}, {"ver", run_ver, 4096},
-                       {"rsc", run_rsc, 4096}};
+                       {"rsc", run_rsc, 4096}, {"uni", run_uni, 4100}};
 
 }  // namespace
 
@@ -560,6 +655,16 @@ int main(int argc, char** argv) {
     g_strings = reserve(8 * 2 * kPage);
     g_file = reserve(2 * kPage);
     g_message = reserve(kPage);
+    g_units = reserve(2 * kPage);
+    g_info = reserve(kPage);
+    snprintf(g_font_folder, sizeof g_font_folder, "%s\\uni-fonts", argv[2]);
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 400, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        g_canvas = CreateCompatibleDC(nullptr);
+        SelectObject(g_canvas, CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    }
     Family* run[sizeof g_families / sizeof *g_families];
     uint32_t runs = 0;
     for (Family& f : g_families) {

@@ -163,7 +163,8 @@ VZ_EXPORT uint32_t VZ_CALL LIB_VALIDATE_FONT(HGDIOBJ object);
  * to preselect, or 0). Each page holds up to lines lines of at most columns
  * characters (both 1 to 65536) of the font made from the template at points
  * (0: its own height); longer lines are cut. CR LF, CR or LF end a line, a form feed also
- * the page. The cancel flag (or 0) is read before every line; another thread
+ * the page (a form feed right after a page that filled up ends that page, not
+ * an empty one after it). The cancel flag (or 0) is read before every line; another thread
  * may set it. Result: 0; 87 for a refused argument; the error of
  * FIO_FILELOAD; the common-dialog error, 1223 when the user cancels the
  * dialog; 0xFFFFFFFF when a document cannot be started; the last error when a

@@ -6,11 +6,11 @@
 
 /* ---- languages -------------------------------------------------------------
  * Every lookup that takes a language L tries, in this order and until one is
- * present: L; its primary language with the default sublanguage,
- * (L & 0x3FF) | 0x400, when that differs from L; 0x0409 (English, United
- * States) unless the previous step was already 0x0409; and last the neutral
- * language 0, which the platform answers with the module's neutral resource or
- * its own choice. A request for language 0 is the last step alone. Where a
+ * present, each identifier once: L; its primary language with the default
+ * sublanguage, (L & 0x3FF) | 0x400; its primary language with the neutral
+ * sublanguage, L & 0x3FF (not for the neutral primary language); 0x0409
+ * (English, United States); and last the neutral language 0, which the
+ * platform answers with the module's neutral resource or its own choice. A request for language 0 is the last step alone. Where a
  * language argument is a locale word (RSC_LOAD_STRING), its low 16 bits are
  * the language and its high 16 bits the code page of the narrow text. */
 

@@ -114,20 +114,29 @@ VZ_EXPORT void     VZ_CALL UNI_UNINIT(void);
 /* Measures a UTF-16 text in a font into a record. Without the engine, or for
  * a text without complex script whose every character the font shows (and
  * without force), the record is simple: it refers to the caller's text and
- * font, which must outlive its drawing. Otherwise it is shaped: runs of one
- * font each (fallback fonts for characters the font lacks), shaped, placed
- * and ordered for display, in one block the record owns. Result: 0; 87 for a
- * bad argument or a size field other than 60; 122 for a text that needs
- * shaping and is longer than UNI_MAX_UNITS; the engine's or platform's error
- * (the record is then released). A high surrogate at the end of the text is
- * left out. A record that holds a block must be released before it is
- * analysed again. */
+ * font, which must outlive its drawing; a simple text may be of any length.
+ * Otherwise it is shaped: runs of one font and one bidirectional embedding
+ * level each (a run is cut where the font or the level changes, so that
+ * every run reads in one direction), fallback fonts for characters the font
+ * lacks, shaped, placed, the items of each run laid out in visual order and
+ * the runs ordered by their levels, in one block the record owns. The first
+ * font record names the face the platform chose for the caller's font.
+ * Result: 0; 87 for a bad argument or a size field other than 60; 122 for a
+ * text that needs shaping and exceeds a capacity (more than UNI_MAX_UNITS
+ * units, or more than UNI_MAX_GLYPHS glyphs once shaped); the fault code when
+ * the text, the record or the platform's font code faults; the engine's or
+ * platform's error (the record is then released). A high surrogate at the
+ * end of the text is left out. A record that holds a block must be released
+ * before it is analysed again. */
 VZ_EXPORT uint32_t VZ_CALL UNI_ANALYZETEXT(uint32_t force_shaping, HFONT font, const wchar_t* text, uint32_t length,
                                            UNI_TEXTINFO* info);
-/* Draws a record at (x, y) with ExtTextOut options and an optional clipping
- * rectangle; runs are drawn left to right in visual order. Result: 0; 87 for
- * a bad argument or a shaped record without runs (also a released one); 6
- * when a shaped record meets a library without engine; the first engine or
+/* Draws a record at the reference point (x, y) with ExtTextOut options and an
+ * optional clipping rectangle. A shaped record is placed as one text by its
+ * width and the context's text alignment (TA_LEFT, TA_RIGHT, TA_CENTER,
+ * TA_UPDATECP as for ExtTextOut), its runs drawn left to right in visual
+ * order; ETO_OPAQUE fills the rectangle once, before the runs. Result: 0; 87
+ * for a bad argument or a shaped record without runs (also a released one);
+ * 6 when a shaped record meets a library without engine; the first engine or
  * platform error. */
 VZ_EXPORT uint32_t VZ_CALL UNI_TEXTOUT(HDC dc, int32_t x, int32_t y, uint32_t options, const RECT* clip,
                                        const UNI_TEXTINFO* info);

@@ -43,10 +43,13 @@ bool blend_system(HDC dc, int x, int y, int w, int h, HBITMAP src, int sx, int s
 }
 
 // Which way the rows of the section d, selected into dc, run on the device.
-// The section's header cannot tell: the platform reports a top-down section's
-// height as positive. So a pixel is changed in memory and looked for through
-// the device context at the top and at the bottom of the first column, then
-// put back. False when neither shows it (both places clipped away).
+// The section's header cannot tell: the platform may report a top-down
+// section's height as positive. So the first pixel in memory is changed and
+// looked for through the device context at the top and at the bottom of the
+// first column, then put back. It is changed twice, to two different values:
+// the place that shows both is the one that follows memory row 0, however the
+// pixel at the other place happens to be coloured. False when neither place
+// follows it (both clipped away).
 bool probe_rows(HDC dc, const Dib& d, POINT offset, bool* top_down) {
     if (d.height == 1) {
         *top_down = false;
@@ -54,16 +57,49 @@ bool probe_rows(HDC dc, const Dib& d, POINT offset, bool* top_down) {
     }
     // Device point (0, row) in the context's coordinates.
     auto seen = [&](int row) { return GetPixel(dc, -offset.x, row - offset.y); };
+    auto colour = [](uint32_t p) { return COLORREF(RGB((p >> 16) & 255, (p >> 8) & 255, p & 255)); };
     uint32_t* first = d.bits;  // memory row 0, column 0
-    uint32_t saved = *first, mark = saved ^ 0x00808080u;
-    COLORREF want = RGB((mark >> 16) & 255, (mark >> 8) & 255, mark & 255);
-    *first = mark;
-    bool known = true;
-    if (seen(d.height - 1) == want) *top_down = false;  // the usual bottom-up section
-    else if (seen(0) == want) *top_down = true;
-    else known = false;
+    const uint32_t saved = *first;
+    bool bottom = true, top = true;
+    static const uint32_t kFlips[2] = {0x00808080u, 0x00404040u};
+    for (uint32_t flip : kFlips) {
+        const uint32_t mark = saved ^ flip;
+        *first = mark;
+        GdiFlush();
+        bottom = bottom && seen(d.height - 1) == colour(mark);
+        top = top && seen(0) == colour(mark);
+    }
     *first = saved;
-    return known;
+    GdiFlush();
+    if (bottom == top) return false;
+    *top_down = top;
+    return true;
+}
+
+// The row order of a source section, which its header may misreport: a
+// header that says top-down is right; otherwise the section is probed in a
+// memory context of its own. A section that cannot be selected there (it is
+// selected elsewhere) keeps its header's word.
+void source_rows(HBITMAP src, Dib* s) {
+    if (s->top_down || s->height < 2) return;
+    MemDC mem(nullptr);
+    bool top_down = false;
+    if (mem.dc && mem.select(src) && probe_rows(mem.dc, *s, POINT{0, 0}, &top_down)) s->top_down = top_down;
+}
+
+// Stretches the source rectangle (sx, sy from the top) over the whole of the
+// scaled copy selected into dc, with a header in the section's real row order.
+uint32_t stretch_source(HDC dc, int w, int h, const Dib& s, int sx, int sy, int sw, int sh) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), s.width, s.top_down ? -s.height : s.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    SetStretchBltMode(dc, COLORONCOLOR);
+    SetLastError(0);
+    GdiFlush();
+    // The source y of a bottom-up section counts from its bottom row.
+    int lines = StretchDIBits(dc, 0, 0, w, h, sx, s.top_down ? sy : s.height - sy - sh, sw, sh, s.bits, &bi,
+                              DIB_RGB_COLORS, SRCCOPY);
+    if (lines == 0 || lines == int(GDI_ERROR)) return last_error_or(ERROR_INVALID_PARAMETER);
+    return 0;
 }
 
 // Whether the destination rectangle can be blended straight into the pixels
@@ -96,10 +132,11 @@ bool direct_target(HDC dc, int x, int y, int w, int h, Dib* d, int* px, int* py)
 // first stretched into a copy of the destination's size. The destination is
 // blended in place when its pixels can be reached (direct_target); otherwise
 // its rectangle is read into a work bitmap, blended there and copied back.
-uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, const Dib& s, int sx, int sy, int sw,
-                        int sh, uint32_t alpha) {
+uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, Dib s, int sx, int sy, int sw, int sh,
+                        uint32_t alpha) {
     if (!s.bits) return VZ_E_HANDLE;
     if (s.bpp != 32) return VZ_E_PARAM;
+    source_rows(src, &s);
     uint32_t r = 0;
 
     HBITMAP scaled = nullptr, work = nullptr;
@@ -108,14 +145,8 @@ uint32_t blend_software(HDC dc, int x, int y, int w, int h, HBITMAP src, const D
     MemDC scaled_dc, work_dc;  // made only when needed: small blends are common
     if (w != sw || h != sh) {
         scaled = vz::img::create_bmp32(w, h, &scaled_bits);
-        if (!scaled || !scaled_dc.open(dc) || !scaled_dc.select(scaled)) {
-            r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
-        } else {
-            SetStretchBltMode(scaled_dc.dc, COLORONCOLOR);
-            IMG_CELL cell = {src, sx, s.top_down ? sy : s.height - sy - sh, sw, sh};
-            RECT all = {0, 0, w, h};
-            r = vz::img::stretch_cell(cell, scaled_dc.dc, all);
-        }
+        if (!scaled || !scaled_dc.open(dc) || !scaled_dc.select(scaled)) r = last_error_or(ERROR_NOT_ENOUGH_MEMORY);
+        else r = stretch_source(scaled_dc.dc, w, h, s, sx, sy, sw, sh);
     }
     // Source row of device row k of the destination rectangle.
     auto source_row = [&](int k) -> const uint32_t* {

@@ -195,6 +195,12 @@ uint32_t run_copies(JobState& s, const PrintJob& job, const void* text, uint32_t
                 ops.draw_line(self, page, y, &whole, line, count);
                 y += cell_height;
             }
+            // A page that filled up just before a form feed ends there: the
+            // form feed would otherwise end an empty page of its own.
+            if (!page_end) {
+                if (wide && at16 < end16 && *at16 == 12) ++at16;
+                else if (!wide && at8 < end8 && *at8 == 12) ++at8;
+            }
             if (!ops.put_page(self, printer, page, width, height, physical)) return vz::last_error();
             if (!ops.end_page(self, printer)) return vz::last_error();
         } while (more());
@@ -301,7 +307,9 @@ uint32_t print_text_file(const Printer& printer, const PrintJob& job) {
  *   Each page is drawn as up to lines lines of at most columns characters
  *   (longer lines are cut; there is no wrapping) into a bitmap of that many
  *   cells of the font's average character, which is stretched over the whole
- *   physical page. CR LF, CR or LF end a line, a form feed also the page.
+ *   physical page. CR LF, CR or LF end a line, a form feed also the page;
+ *   a form feed right after a page that filled up ends that page, so that
+ *   no empty page follows it.
  * Arguments: file name (also the document name), printer name to preselect
  *   or 0, point size (0: the template's height), LOGFONTA template, columns
  *   per line, lines per page (both 1 to 65536), address of a cancel flag or

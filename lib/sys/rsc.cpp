@@ -43,21 +43,26 @@ BOOL CALLBACK note_language(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR par
 
 }  // namespace
 
-int search_order(uint32_t language, uint16_t order[4]) {
-    uint16_t l = uint16_t(language);
+int search_order(uint32_t language, uint16_t order[kSearchLanguages]) {
+    const uint16_t l = uint16_t(language);
     int n = 0;
+    auto add = [&](uint16_t candidate) {
+        for (int i = 0; i < n; ++i)
+            if (order[i] == candidate) return;
+        order[n++] = candidate;
+    };
     if (l != 0) {
-        order[n++] = l;
-        uint16_t primary = uint16_t((l & 0x3FF) | 0x400);
-        if (primary != l) order[n++] = primary;
-        if (primary != 0x0409) order[n++] = 0x0409;
+        add(l);
+        add(uint16_t((l & 0x3FF) | 0x400));  // default sublanguage
+        if (l & 0x3FF) add(uint16_t(l & 0x3FF));  // neutral sublanguage
+        add(0x0409);
     }
     order[n++] = 0;
     return n;
 }
 
 HRSRC search(HMODULE module, const char* name, uint32_t language, const char* type) {
-    uint16_t order[4];
+    uint16_t order[kSearchLanguages];
     int n = search_order(language, order);
     if (n > 1) {
         Wanted w = {order, n - 1, n - 1};

@@ -28,10 +28,13 @@ struct Data {
     uint32_t size;
 };
 
-// The languages tried for a request, in order (at most four; the last is
-// always the neutral 0, which the platform answers with its own choice when
-// the module has no neutral resource). Result: how many.
-int search_order(uint32_t language, uint16_t order[4]);
+// The languages tried for a request, in order, each once: the language
+// itself, its primary language with the default sublanguage, its primary
+// language with the neutral sublanguage, English (United States), and always
+// last the neutral 0 (which the platform answers with its own choice when the
+// module has no neutral resource). Language 0 tries only 0. Result: how many.
+constexpr int kSearchLanguages = 5;
+int search_order(uint32_t language, uint16_t order[kSearchLanguages]);
 
 // The resource of the first language of the search order that the module
 // has, or null (the last error then says why).

@@ -39,6 +39,15 @@ struct Engine {
 };
 Engine g_engine;
 
+// Glyph slots beyond the capacity. The engine is given all of them as its
+// room, and a text whose glyphs exceed the capacity is refused as too long
+// afterwards: some engines (Wine's) size their own buffers by the room and
+// then shape an item into more glyphs than it (a few per character at most),
+// reporting success; with a room of a few glyphs per unit such an engine
+// never writes past it.
+constexpr uint32_t kGlyphSlack = 3 * UNI_MAX_GLYPHS;
+constexpr uint32_t kGlyphSlots = UNI_MAX_GLYPHS + kGlyphSlack;
+
 // The work area of one analysis, sized by its capacities.
 struct Work {
     uint8_t numbers[UNI_MAX_UNITS];
@@ -47,14 +56,23 @@ struct Work {
     uint32_t run_first[UNI_MAX_RUNS];  // first unit of each run
     uint32_t run_units[UNI_MAX_RUNS];
     SCRIPT_ITEM items[UNI_MAX_ITEMS + 1];  // the engine writes an end item after the last
-    WORD glyphs[UNI_MAX_GLYPHS];
-    int advances[UNI_MAX_GLYPHS];
-    GOFFSET offsets[UNI_MAX_GLYPHS];
-    SCRIPT_VISATTR attributes[UNI_MAX_GLYPHS];
+    WORD glyphs[kGlyphSlots];
+    int advances[kGlyphSlots];
+    GOFFSET offsets[kGlyphSlots];
+    SCRIPT_VISATTR attributes[kGlyphSlots];
     WORD clusters[UNI_MAX_UNITS];
     BYTE unit_levels[UNI_MAX_UNITS];  // bidirectional level of each unit in the whole text
     BYTE levels[UNI_MAX_RUNS];
     int visual[UNI_MAX_RUNS];
+    // One run's items: where each one's glyphs start and how many it has, its
+    // level and the visual order; the run's glyphs while they are reordered.
+    uint32_t item_glyph_start[UNI_MAX_UNITS];
+    uint32_t item_glyph_count[UNI_MAX_UNITS];
+    BYTE item_levels[UNI_MAX_UNITS];
+    int item_visual[UNI_MAX_UNITS];
+    WORD glyph_copy[UNI_MAX_GLYPHS];
+    int advance_copy[UNI_MAX_GLYPHS];
+    GOFFSET offset_copy[UNI_MAX_GLYPHS];
 };
 
 // Everything an analysis holds, released after it whatever happened in it.
@@ -62,6 +80,7 @@ struct Held {
     LIB_DCTX dctx;
     Work* work;
     wchar_t* text;  // the copy of the caller's text
+    SCRIPT_ITEM* items;  // the items of a text too long for the work area's
     UNI_FONT base;
     HFONT run_font;
     HGDIOBJ run_old;
@@ -76,6 +95,7 @@ void release(Held& h, const Engine& e) {
     if (h.cache && e.free_cache) e.free_cache(&h.cache);
     if (h.dctx.dc) LIB_DCTX_RELEASE(&h.dctx);
     MEM_MFREE(MEM_KIND_HEAP, h.base.map);
+    MEM_MFREE(MEM_KIND_HEAP, h.items);
     MEM_MFREE(MEM_KIND_HEAP, h.text);
     MEM_MFREE(MEM_KIND_HEAP, h.work);
 }
@@ -92,11 +112,21 @@ uint32_t needs_shaping(const Engine& e, Held& h, uint32_t length, bool* shaped) 
     int scripts = 0;
     HRESULT hr = e.get_properties(&props, &scripts);
     if (FAILED(hr)) return uint32_t(hr);
+    // The work area's items suffice for most texts; a longer one is itemised
+    // again with room for an item per unit, the most there can be, so that a
+    // long plain text can still take the simple path.
+    SCRIPT_ITEM* list = h.work->items;
     int items = 0;
-    hr = e.itemize(h.text, int(length), int(UNI_MAX_ITEMS), nullptr, nullptr, h.work->items, &items);
+    hr = e.itemize(h.text, int(length), int(UNI_MAX_ITEMS), nullptr, nullptr, list, &items);
+    if (hr == E_OUTOFMEMORY) {
+        h.items = static_cast<SCRIPT_ITEM*>(MEM_MALLOC(MEM_KIND_HEAP, 0, (size_t(length) + 2) * sizeof(SCRIPT_ITEM)));
+        if (!h.items) return ERROR_NOT_ENOUGH_MEMORY;
+        list = h.items;
+        hr = e.itemize(h.text, int(length), int(length) + 1, nullptr, nullptr, list, &items);
+    }
     if (FAILED(hr)) return uint32_t(hr);
     for (int i = 0; i < items; ++i) {
-        WORD script = h.work->items[i].a.eScript;
+        WORD script = list[i].a.eScript;
         if (script < scripts && props[script]->fComplex) {
             *shaped = true;
             return 0;
@@ -116,14 +146,47 @@ uint32_t needs_shaping(const Engine& e, Held& h, uint32_t length, bool* shaped) 
     return 0;
 }
 
+// The engine's answer to a shaping call: an item that needs more glyphs than
+// the room left makes the text too long for one analysis.
+uint32_t shaping_error(HRESULT hr) { return hr == E_OUTOFMEMORY ? ERROR_INSUFFICIENT_BUFFER : uint32_t(hr); }
+
+// Lays the glyphs of a run's items out in visual order: each item's glyphs
+// are in visual order already, but the items follow each other logically, so
+// that the words of a right-to-left run would read backwards.
+uint32_t order_items(const Engine& e, Work& w, uint32_t first_glyph, uint32_t glyph_end, int count) {
+    bool right_to_left = false;
+    for (int k = 0; k < count; ++k) right_to_left = right_to_left || (w.item_levels[k] & 1);
+    if (count < 2 || !right_to_left) return 0;
+    HRESULT hr = e.layout(count, w.item_levels, w.item_visual, nullptr);
+    if (FAILED(hr)) return uint32_t(hr);
+    const uint32_t n = glyph_end - first_glyph;
+    memcpy(w.glyph_copy, w.glyphs + first_glyph, 2 * n);
+    memcpy(w.advance_copy, w.advances + first_glyph, 4 * n);
+    memcpy(w.offset_copy, w.offsets + first_glyph, 8 * n);
+    uint32_t at = first_glyph;
+    for (int v = 0; v < count; ++v) {
+        uint32_t k = uint32_t(w.item_visual[v]);
+        if (k >= uint32_t(count)) return VZ_E_PARAM;
+        uint32_t from = w.item_glyph_start[k] - first_glyph, made = w.item_glyph_count[k];
+        memcpy(w.glyphs + at, w.glyph_copy + from, 2 * made);
+        memcpy(w.advances + at, w.advance_copy + from, 4 * made);
+        memcpy(w.offsets + at, w.offset_copy + from, 8 * made);
+        at += made;
+    }
+    return 0;
+}
+
 // Shapes one run into the work area at the array positions *items and
 // *glyphs, which move on.
 uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32_t* glyphs, UNI_TEXTINFO* rec) {
     Work& w = *h.work;
     UNI_RUN& run = w.runs[r];
-    h.run_font = LIB_CREATE_FONT(h.dctx.dc, 0, 0, &w.fonts[run.font]);
+    // Made as recorded, without a face search: the record names the face the
+    // platform chose for the text's font, or an installed face.
+    h.run_font = CreateFontIndirectA(&w.fonts[run.font]);
     if (!h.run_font) return last_error_or(ERROR_NOT_ENOUGH_MEMORY);
     h.run_old = SelectObject(h.dctx.dc, h.run_font);
+    const uint32_t first_glyph = *glyphs;
     run.glyph_start = 2 * *glyphs;
     run.advance_start = 4 * *glyphs;
     run.offset_start = 8 * *glyphs;
@@ -137,19 +200,22 @@ uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32
     // The run is itemised at the level it has in the whole text, so that its
     // neutral characters (spaces, punctuation) take the direction they have
     // there.
-    state.uBidiLevel = w.unit_levels[w.run_first[r]];
+    state.uBidiLevel = w.levels[r];
     int count = 0;
     HRESULT hr = e.itemize(text, int(w.run_units[r]), int(UNI_MAX_ITEMS - *items), &control, &state,
                            w.items + *items, &count);
-    if (FAILED(hr)) return uint32_t(hr);
+    if (FAILED(hr)) return shaping_error(hr);
+    if (count < 0 || uint32_t(count) > w.run_units[r]) return ERROR_INSUFFICIENT_BUFFER;
     for (int k = 0; k < count; ++k) {
         SCRIPT_ITEM& item = w.items[*items + k];
-        int units = w.items[*items + k + 1].iCharPos - item.iCharPos;
+        int first = item.iCharPos, units = w.items[*items + k + 1].iCharPos - first;
+        if (first < 0 || units <= 0 || uint32_t(first + units) > w.run_units[r]) return VZ_E_PARAM;
+        const uint32_t at = *glyphs, room = kGlyphSlots - at;
         int made = 0;
-        uint32_t at = *glyphs;
         auto shape = [&] {
-            return e.shape(h.dctx.dc, &h.cache, text + item.iCharPos, units, int(UNI_MAX_GLYPHS - at), &item.a,
-                           w.glyphs + at, w.clusters, w.attributes + at, &made);
+            made = 0;
+            return e.shape(h.dctx.dc, &h.cache, text + first, units, int(room), &item.a, w.glyphs + at, w.clusters,
+                           w.attributes + at, &made);
         };
         hr = shape();
         // No installed font has the script: its characters are shaped as
@@ -159,7 +225,11 @@ uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32
             item.a.eScript = SCRIPT_UNDEFINED;
             hr = shape();
         }
-        if (FAILED(hr)) return uint32_t(hr);
+        if (FAILED(hr)) return shaping_error(hr);
+        // A count beyond the room given is never used, nor one beyond the
+        // capacity: the text is too long.
+        if (made < 0 || uint32_t(made) > room || uint32_t(made) > UNI_MAX_GLYPHS - at)
+            return ERROR_INSUFFICIENT_BUFFER;
         ABC abc;
         hr = e.place(h.dctx.dc, &h.cache, w.glyphs + at, made, w.attributes + at, &item.a, w.advances + at,
                      w.offsets + at, &abc);
@@ -167,9 +237,13 @@ uint32_t shape_run(const Engine& e, Held& h, uint32_t r, uint32_t* items, uint32
         int width = abc.abcA + int(abc.abcB) + abc.abcC;
         rec->width += width;
         run.width += width;
+        w.item_glyph_start[k] = at;
+        w.item_glyph_count[k] = uint32_t(made);
+        w.item_levels[k] = BYTE(item.a.s.uBidiLevel);
         *glyphs += uint32_t(made);
     }
-    run.glyph_count = *glyphs - run.glyph_start / 2;
+    if (uint32_t result = order_items(e, w, first_glyph, *glyphs, count)) return result;
+    run.glyph_count = *glyphs - first_glyph;
     run.item_count = uint32_t(count);
     *items += uint32_t(count);
 
@@ -207,11 +281,14 @@ uint32_t shape_text(const Engine& e, Held& h, uint32_t length, UNI_TEXTINFO* rec
     // Runs: each stretch of units with one font number and one level, in
     // logical order. Cutting at level changes too keeps every run in one
     // direction, so that ordering the runs by level orders the whole text
-    // (words of a right-to-left text set in two fonts included).
+    // (words of a right-to-left text set in two fonts included). A run's
+    // level is the one it was cut at: it is itemised at that level, and the
+    // runs are ordered by it.
     uint32_t runs = 0;
     for (uint32_t i = 0; i < length; ++i) {
         if (i == 0 || w.numbers[i] != w.numbers[i - 1] || w.unit_levels[i] != w.unit_levels[i - 1]) {
             w.runs[runs].font = w.numbers[i];
+            w.levels[runs] = w.unit_levels[i];
             w.run_first[runs++] = i;
         }
         ++w.run_units[runs - 1];
@@ -220,8 +297,6 @@ uint32_t shape_text(const Engine& e, Held& h, uint32_t length, UNI_TEXTINFO* rec
     for (uint32_t r = 0; r < runs; ++r)
         if (uint32_t result = shape_run(e, h, r, &items, &glyphs, rec)) return result;
 
-    // A run's level is that of its first item; the engine orders the runs.
-    for (uint32_t r = 0; r < runs; ++r) w.levels[r] = BYTE(w.items[w.runs[r].item_start / 8].a.s.uBidiLevel);
     hr = e.layout(int(runs), w.levels, w.visual, nullptr);
     if (FAILED(hr)) return uint32_t(hr);
 
@@ -337,10 +412,13 @@ VZ_EXPORT void VZ_CALL UNI_UNINIT(void) {
  *   field UNI_TEXTINFO_SIZE).
  * Result: 0; 87 for a refused address, a size field other than 60, a handle
  *   that is no font, length 0 or a length beyond 0x3FFFFFFF; 122 for a text
- *   that needs shaping and is longer than UNI_MAX_UNITS units; 8 when memory
- *   runs out; the engine's result or the platform's error otherwise (the
- *   record is then left cleared); the fault code for an unreadable text or
- *   record.
+ *   that needs shaping and is longer than UNI_MAX_UNITS units or shapes to
+ *   more than UNI_MAX_GLYPHS glyphs; 8 when memory runs out; the engine's
+ *   result or the platform's error otherwise (the record is then left
+ *   cleared); the fault code for an unreadable text or record, or for a
+ *   fault in the platform's font or shaping code.
+ * Runs are cut where the font or the bidirectional level changes; the
+ *   first font record carries the face selected for the caller's font.
  * A high surrogate at the end of the text is left out (a simple record's
  *   length does not count it). A simple record refers to the caller's text
  *   and font; a shaped one owns a block that UNI_RELEASE_TEXTINFO frees. A
@@ -365,23 +443,67 @@ VZ_EXPORT uint32_t VZ_CALL UNI_ANALYZETEXT(uint32_t force_shaping, HFONT font, c
     // A high surrogate at the end pairs with nothing: the text is analysed,
     // measured and drawn without it.
     if (!result && h.text[length - 1] >= 0xD800 && h.text[length - 1] <= 0xDBFF) --length;
-    if (!result) result = analyze(e, h, force_shaping != 0, font, text, length, &rec);
+    // The whole analysis runs under the frame: a fault in the platform's font
+    // or shaping code (a damaged font) ends it with the fault code, and what
+    // it held is released all the same.
+    if (!result) result = vz::guarded([&] { return analyze(e, h, force_shaping != 0, font, text, length, &rec); });
     release(h, e);
     if (!result) result = vz::guarded([&] { return (*info = rec), 0u; });
     if (result) MEM_MFREE(MEM_KIND_HEAP, rec.block);
     return result;
 }
 
+namespace {
+
+// Draws the runs of a shaped record left to right from (x, y), with the text
+// alignment of the context set to left (its vertical part kept).
+uint32_t draw_runs(const Engine& e, HDC dc, int32_t x, int32_t y, uint32_t options, const RECT* clip,
+                   const UNI_TEXTINFO& r, HGDIOBJ remembered, HFONT* font, SCRIPT_CACHE* cache) {
+    const auto* fonts = static_cast<const LOGFONTA*>(r.block);
+    int32_t at = x;
+    for (uint32_t i = 0; i < r.run_count; ++i) {
+        if (r.visual[i] >= r.run_count) return uint32_t(VZ_E_PARAM);
+        const UNI_RUN& run = r.runs[r.visual[i]];
+        // Made as recorded, without a face search (see shape_run).
+        *font = CreateFontIndirectA(&fonts[run.font]);
+        if (!*font) return last_error_or(ERROR_NOT_ENOUGH_MEMORY);
+        SelectObject(dc, *font);
+        // The cache is filled from the font before drawing: some engines
+        // take the glyphs for characters when drawing through an empty
+        // cache.
+        long height;
+        HRESULT hr = e.cache_height(dc, cache, &height);
+        if (SUCCEEDED(hr))
+            hr = e.text_out(dc, cache, at, y, options | ETO_GLYPH_INDEX, clip, &r.items[run.item_start / 8].a,
+                            nullptr, 0, r.glyphs + run.glyph_start / 2, int(run.glyph_count),
+                            r.advances + run.advance_start / 4, nullptr, r.offsets + run.offset_start / 8);
+        e.free_cache(cache);
+        *cache = nullptr;
+        SelectObject(dc, remembered);
+        DeleteObject(*font);
+        *font = nullptr;
+        if (FAILED(hr)) return uint32_t(hr);
+        at += run.width;
+    }
+    return 0;
+}
+
+}  // namespace
+
 /* UNI_TEXTOUT: draws a text-information record.
- * Arguments: the device context, the position (x, y) of the text's start,
- *   ExtTextOut options, a clipping rectangle or 0, the record.
+ * Arguments: the device context, the reference point (x, y), ExtTextOut
+ *   options, a clipping rectangle or 0, the record.
  * Result: 0; 87 for a null context, a refused address, a size field other
  *   than 60, or a shaped record without runs (also a released one); 6 when
  *   the record's font is gone or a shaped record meets a library without
  *   engine; the first engine or platform error; the fault code of an
  *   unreadable record or text.
- * A shaped record's runs are drawn left to right in visual order, each with a
- *   font made from its LOGFONTA; the context's font is selected back. */
+ * A shaped record is placed as one text by its width and the context's text
+ *   alignment (left, right or centre at x; with TA_UPDATECP at the current
+ *   position, which moves as for ExtTextOut); its runs are drawn left to
+ *   right in visual order, each with a font made from its LOGFONTA, and the
+ *   context's font and alignment are set back. With ETO_OPAQUE and a
+ *   rectangle, the rectangle is filled once before the runs are drawn. */
 VZ_EXPORT uint32_t VZ_CALL UNI_TEXTOUT(HDC dc, int32_t x, int32_t y, uint32_t options, const RECT* clip,
                                        const UNI_TEXTINFO* info) {
     if (!dc || vz::bad(info) || (clip && vz::bad(clip))) return VZ_E_PARAM;
@@ -401,44 +523,44 @@ VZ_EXPORT uint32_t VZ_CALL UNI_TEXTOUT(HDC dc, int32_t x, int32_t y, uint32_t op
     if (!r.runs || !r.run_count || !r.visual || !r.block) return VZ_E_PARAM;
     const Engine e = g_engine;
     if (!e.module) return VZ_E_HANDLE;
+    RECT area = {};
+    if (clip)
+        if (uint32_t fault = vz::guarded([&] { return (area = *clip), 0u; })) return fault;
     HGDIOBJ remembered = GetCurrentObject(dc, OBJ_FONT);
+    const UINT align = GetTextAlign(dc);
+    if (align == GDI_ERROR) return VZ_E_HANDLE;
+    // Every run is drawn from its left edge; the whole text is placed by its
+    // width as the context's alignment asks.
+    POINT at = {x, y};
+    if (align & TA_UPDATECP) GetCurrentPositionEx(dc, &at);
+    int32_t left = at.x;
+    if ((align & TA_CENTER) == TA_CENTER) left -= r.width / 2;
+    else if (align & TA_RIGHT) left -= r.width;
+    SetTextAlign(dc, align & ~(TA_UPDATECP | TA_CENTER | TA_RIGHT));
+    // One fill for the whole text: each run's own would erase the runs
+    // drawn before it.
+    uint32_t result = 0;
+    if ((options & ETO_OPAQUE) && clip && !ExtTextOutW(dc, left, at.y, ETO_OPAQUE, &area, nullptr, 0, nullptr))
+        result = last_error_or(VZ_E_PARAM);
     HFONT font = nullptr;
     SCRIPT_CACHE cache = nullptr;
-    uint32_t result = vz::guarded([&] {
-        const auto* fonts = static_cast<const LOGFONTA*>(r.block);
-        int32_t at = x;
-        for (uint32_t i = 0; i < r.run_count; ++i) {
-            if (r.visual[i] >= r.run_count) return uint32_t(VZ_E_PARAM);
-            const UNI_RUN& run = r.runs[r.visual[i]];
-            font = LIB_CREATE_FONT(dc, 0, 0, &fonts[run.font]);
-            if (!font) return last_error_or(ERROR_NOT_ENOUGH_MEMORY);
-            SelectObject(dc, font);
-            // The cache is filled from the font before drawing: some engines
-            // take the glyphs for characters when drawing through an empty
-            // cache.
-            long height;
-            HRESULT hr = e.cache_height(dc, &cache, &height);
-            if (SUCCEEDED(hr))
-                hr = e.text_out(dc, &cache, at, y, options | ETO_GLYPH_INDEX, clip,
-                                &r.items[run.item_start / 8].a, nullptr, 0, r.glyphs + run.glyph_start / 2,
-                                int(run.glyph_count), r.advances + run.advance_start / 4, nullptr,
-                                r.offsets + run.offset_start / 8);
-            e.free_cache(&cache);
-            cache = nullptr;
-            SelectObject(dc, remembered);
-            DeleteObject(font);
-            font = nullptr;
-            if (FAILED(hr)) return uint32_t(hr);
-            at += run.width;
-        }
-        return 0u;
-    });
+    if (!result)
+        result = vz::guarded([&] {
+            return draw_runs(e, dc, left, at.y, options & ~ETO_OPAQUE, clip ? &area : nullptr, r, remembered, &font,
+                             &cache);
+        });
     // After a fault in the loop: what it held.
     if (cache) e.free_cache(&cache);
     if (font) {
         SelectObject(dc, remembered);
         DeleteObject(font);
     }
+    SetTextAlign(dc, align);
+    // The current position moves as ExtTextOut moves it: past the text drawn
+    // from the left, to its left edge when drawn from the right, not at all
+    // when centred.
+    if (!result && (align & TA_UPDATECP) && (align & TA_CENTER) != TA_CENTER)
+        MoveToEx(dc, align & TA_RIGHT ? at.x - r.width : at.x + r.width, at.y, nullptr);
     return result;
 }
 

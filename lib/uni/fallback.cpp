@@ -14,6 +14,7 @@
 #include <vezare/lib.h>
 #include <vezare/mem.h>
 
+#include "core/guard.h"
 #include "uni/uni_int.h"
 
 namespace vz::uni {
@@ -231,7 +232,13 @@ const UNI_FONT* installed_font_record(HDC dc, const LOGFONTA& font, UNI_FONT* ow
     FaceKey key = face_key(font);
     if (const UNI_FONT* cached = cache_find(key)) return cached->map ? cached : nullptr;
     UNI_FONT record = {};
-    if (HFONT f = LIB_CREATE_FONT(dc, 0, 0, &font)) {
+    // The candidate is made as enumerated, never through the face search: a
+    // family whose name is empty or starts with a blank would start another
+    // search from inside this one. An empty name cannot be asked for at all
+    // (the platform would make its default face), so such a face has no
+    // record.
+    HFONT f = font.lfFaceName[0] ? CreateFontIndirectA(&font) : nullptr;
+    if (f) {
         HGDIOBJ old = SelectObject(dc, f);
         if (UNI_LOADFONT(dc, &record)) record = UNI_FONT{};
         SelectObject(dc, old);
@@ -276,29 +283,41 @@ uint32_t assign_fonts(HDC dc, const wchar_t* text, uint32_t units, uint8_t* numb
     if (!a) return ERROR_NOT_ENOUGH_MEMORY;
     a->dc = dc;
     a->fonts = fonts;
-    uint32_t result = UNI_LOADFONT(dc, &a->base);
-    if (!result && GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof(LOGFONTA), &a->base_font) != sizeof(LOGFONTA))
-        result = VZ_E_PARAM;
-    if (!result) {
-        // The text's own font is number 0 from the start, so that 0 always
-        // means it, also for a text whose first character falls back and for
-        // the fonts beyond a full table.
-        register_font(*a, a->base.key, &a->base, a->base_font);
-        const wchar_t* p = text;
-        uint32_t left = units;
-        for (;;) {
-            const wchar_t* start = p;
-            uint32_t cp = take_code_point(&p, &left);
-            if (cp == kEnd || cp == 0) break;
-            uint8_t n = choose(*a, cp);
-            if (a->no_memory) {
-                result = ERROR_NOT_ENOUGH_MEMORY;
-                break;
-            }
-            memset(numbers + (start - text), n, size_t(p - start));
+    // Under a frame of its own, so that a fault in the platform's font code
+    // still frees what the assignment holds.
+    uint32_t result = vz::guarded([&] {
+        uint32_t result = UNI_LOADFONT(dc, &a->base);
+        if (!result && GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof(LOGFONTA), &a->base_font) != sizeof(LOGFONTA))
+            result = VZ_E_PARAM;
+        // The base font's runs are made again from its LOGFONTA: it names the
+        // face the platform actually chose, so that an empty or unknown face name
+        // is not resolved a second time, perhaps to another face.
+        if (!result) {
+            char face[LF_FACESIZE] = {};
+            if (GetTextFaceA(dc, LF_FACESIZE, face) > 0 && face[0]) memcpy(a->base_font.lfFaceName, face, LF_FACESIZE);
         }
-        *count = a->count;
-    }
+        if (!result) {
+            // The text's own font is number 0 from the start, so that 0 always
+            // means it, also for a text whose first character falls back and for
+            // the fonts beyond a full table.
+            register_font(*a, a->base.key, &a->base, a->base_font);
+            const wchar_t* p = text;
+            uint32_t left = units;
+            for (;;) {
+                const wchar_t* start = p;
+                uint32_t cp = take_code_point(&p, &left);
+                if (cp == kEnd || cp == 0) break;
+                uint8_t n = choose(*a, cp);
+                if (a->no_memory) {
+                    result = ERROR_NOT_ENOUGH_MEMORY;
+                    break;
+                }
+                memset(numbers + (start - text), n, size_t(p - start));
+            }
+            *count = a->count;
+        }
+        return result;
+    });
     for (uint32_t i = 0; i < a->owned_count; ++i) MEM_MFREE(MEM_KIND_HEAP, a->owned[i].map);
     MEM_MFREE(MEM_KIND_HEAP, a->owned);
     MEM_MFREE(MEM_KIND_HEAP, a->candidates);

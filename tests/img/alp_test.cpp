@@ -257,28 +257,83 @@ TEST_F(Alp, BothPathsDrawTheSameRows) {
     else std::printf("the system path is not available here: software path only\n");
 }
 
-// A section stored top-down is read by the same rows in software.
-TEST_F(Alp, TopDownSectionRows) {
-    const uint32_t rows[4] = {0xFFA0A0A0u, 0xFFB0B0B0u, 0xFFC0C0C0u, 0xFFD0D0D0u};  // top first
-    software();
-    Target dst(5, 5);
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits;
-    HBITMAP td = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    DIBSECTION ds = {};
-    GetObjectW(td, sizeof ds, &ds);
-    if (ds.dsBmih.biHeight > 0 && vztest::under_wine()) {
-        DeleteObject(td);
-        GTEST_SKIP() << "Wine reports a top-down section's height as positive, hiding its row order";
+// A 32-bit section stored top-down or bottom-up, selected into a memory
+// context, read and written by device rows (0 the top).
+struct Section {
+    HBITMAP handle;
+    uint32_t* bits = nullptr;
+    int width, height;
+    bool top_down;
+    HDC dc;
+    HGDIOBJ old;
+    Section(int w, int h, bool top_down_rows) : width(w), height(h), top_down(top_down_rows) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, top_down ? -h : h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* p = nullptr;
+        handle = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<uint32_t*>(p);
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, handle);
     }
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 3; ++x) static_cast<uint32_t*>(bits)[y * 3 + x] = rows[y];
-    ASSERT_EQ(ALP_ALPHABLEND(dst.dc, 1, 1, 3, 2, td, 0, 1, 3, 2, 255), 0u);
-    GdiFlush();
-    EXPECT_EQ(dst.bmp.at(1, 1) & 0xFFFFFF, rows[1] & 0xFFFFFF);
-    EXPECT_EQ(dst.bmp.at(1, 2) & 0xFFFFFF, rows[2] & 0xFFFFFF);
-    DeleteObject(td);
+    ~Section() {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(handle);
+    }
+    uint32_t& at(int x, int y) { return bits[size_t(top_down ? y : height - 1 - y) * width + x]; }
+    // Lets go of the context, so that the section can be selected elsewhere.
+    void unselect() { SelectObject(dc, old); }
+};
+
+// The software blend finds which way a section's rows run whatever its header
+// says (the platform may report a top-down section's height as positive) and
+// whatever its pixels are: the crafted cases colour the bottom-left pixel as
+// the top-left one with its colour bits 0x808080 flipped, the mark a probe
+// with one changed value would take for memory row 0 seen at the bottom.
+// A 3 x 4 source of opaque rows A (top), B, C, D, drawn from row 1 two rows
+// high, shows B over C (stretched to four rows: B, B, C, C).
+TEST_F(Alp, RowOrderOfSectionsWhateverTheirPixels) {
+    software();
+    const uint32_t rows[4] = {0xFFA0A0A0u, 0xFFB0B0B0u, 0xFFC0C0C0u, 0xFFD0D0D0u};  // top first
+    const uint32_t kUnder = 0x00102030u;
+    static const struct {
+        const char* name;
+        bool source_top_down, dest_top_down, crafted_source, crafted_dest, stretched;
+    } cases[] = {
+        {"bottom-up into bottom-up", false, false, false, false, false},
+        {"top-down source", true, false, false, false, false},
+        {"top-down source, stretched", true, false, false, false, true},
+        {"top-down source, crafted", true, false, true, false, false},
+        {"top-down source, crafted, stretched", true, false, true, false, true},
+        {"bottom-up source, crafted", false, false, true, false, false},
+        {"top-down destination", false, true, false, false, false},
+        {"top-down destination, crafted", false, true, false, true, false},
+        {"bottom-up destination, crafted", false, false, false, true, false},
+        {"both top-down and crafted", true, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Section src(3, 4, c.source_top_down), dst(5, 6, c.dest_top_down);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 3; ++x) src.at(x, y) = rows[y];
+        if (c.crafted_source) src.at(0, 3) = src.at(0, 0) ^ 0x00808080u;
+        src.unselect();
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 5; ++x) dst.at(x, y) = kUnder;
+        if (c.crafted_dest) dst.at(0, 5) = dst.at(0, 0) ^ 0x00808080u;
+        const std::vector<uint32_t> before(dst.bits, dst.bits + 30);
+        const int h = c.stretched ? 4 : 2;
+        ASSERT_EQ(ALP_ALPHABLEND(dst.dc, 1, 1, 3, h, src.handle, 0, 1, 3, 2, 255), 0u);
+        GdiFlush();
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 5; ++x) {
+                uint32_t want = kUnder;
+                if (x >= 1 && x < 4 && y >= 1 && y < 1 + h) want = rows[c.stretched ? 1 + (y - 1) / 2 : y] & 0xFFFFFF;
+                if (x == 0) want = before[size_t(c.dest_top_down ? y : 5 - y) * 5];
+                EXPECT_EQ(dst.at(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+            }
+        EXPECT_EQ(src.at(0, 0), rows[0]) << "the probed pixel is put back";
+    }
 }
 
 TEST_F(Alp, ConstantZeroLeavesTheDestinationOnBothPaths) {

@@ -158,6 +158,11 @@ TEST(PrintJob, PageCountsStepsAndLines) {
         {"last line without a break", "one\r\ntwo", 1, 10, "DPSEFR", {2}},
         {"full pages", "1\r\n2\r\n3\r\n4\r\n5\r\n", 1, 2, "DPSEPSEPSEFR", {2, 2, 1}},
         {"exactly one full page", "1\r\n2\r\n", 1, 2, "DPSEFR", {2}},
+        // A page that fills just before a form feed ends there: no empty page.
+        {"full page, then a form feed", "1\r\n2\r\n\f3\r\n", 1, 2, "DPSEPSEFR", {2, 1}},
+        {"full page, form feed at the end", "1\r\n2\r\n\f", 1, 2, "DPSEFR", {2}},
+        {"full page, two form feeds", "1\r\n2\r\n\f\f3", 1, 2, "DPSEPSEPSEFR", {2, 1, 1}},
+        {"full page, UTF-16 form feed", std::string("\xFF\xFE" "1\0\n\0\f\0" "2\0", 10), 1, 1, "DPSEPSEFR", {1, 1}},
         {"empty file, one copy", "", 1, 10, "DPSEFR", {0}},
         {"empty file, two copies", "", 2, 10, "DPSEFDPSEFR", {0, 0}},
         {"two copies", "a\r\nb\fc", 2, 10, "DPSEPSEFDPSEPSEFR", {2, 1, 2, 1}},

@@ -38,19 +38,20 @@ TEST(RscSearch, OrderOfLanguages) {
         uint32_t language;
         std::vector<uint16_t> order;
     } const cases[] = {
-        {0x0C07, {0x0C07, 0x0407, 0x0409, 0}},  // German (Austria)
-        {0x0407, {0x0407, 0x0409, 0}},
-        {0x0409, {0x0409, 0}},
-        {0x0809, {0x0809, 0x0409, 0}},          // the primary language is English itself
-        {0x0419, {0x0419, 0x0409, 0}},
+        {0x0C07, {0x0C07, 0x0407, 0x0007, 0x0409, 0}},  // German (Austria)
+        {0x0407, {0x0407, 0x0007, 0x0409, 0}},
+        {0x0409, {0x0409, 0x0009, 0}},
+        {0x0809, {0x0809, 0x0409, 0x0009, 0}},  // the primary language is English itself
+        {0x0419, {0x0419, 0x0019, 0x0409, 0}},
         {0x0007, {0x0007, 0x0407, 0x0409, 0}},  // neutral sublanguage
-        {0x0804, {0x0804, 0x0404, 0x0409, 0}},
-        {0xABCD0C07, {0x0C07, 0x0407, 0x0409, 0}},  // only the low 16 bits name it
+        {0x0804, {0x0804, 0x0404, 0x0004, 0x0409, 0}},
+        {0x0800, {0x0800, 0x0400, 0x0409, 0}},  // neutral primary language: no neutral sublanguage before English
+        {0xABCD0C07, {0x0C07, 0x0407, 0x0007, 0x0409, 0}},  // only the low 16 bits name it
         {0, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.language);
-        uint16_t order[4];
+        uint16_t order[vz::rsc::kSearchLanguages];
         int n = search_order(c.language, order);
         EXPECT_EQ(std::vector<uint16_t>(order, order + n), c.order);
     }
@@ -71,6 +72,9 @@ TEST_F(RscStrings, FallBackThroughTheSearchOrder) {
         // The platform would answer the missing Russian block with the
         // neutral one; English comes first.
         {20032, 0x0419, L"en"},  {20032, 0x0C07, L"en"},       {20032, 0, L"neutral"},
+        // German declared with the neutral sublanguage comes before English.
+        {20048, 0x0407, L"de-neutral"}, {20048, 0x0C07, L"de-neutral"}, {20048, 0x0007, L"de-neutral"},
+        {20048, 0x0409, L"en"},         {20048, 0x0419, L"en"},         {20048, 0, L"neutral"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << std::hex << c.language);

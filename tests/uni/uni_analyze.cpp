@@ -60,6 +60,15 @@ struct Record {
     uint32_t level(uint32_t run_index) const { return info.items[run(run_index).item_start / 8].a.s.uBidiLevel; }
 };
 
+// Latin letters around an ideograph that Liberation Sans lacks: three runs,
+// the middle one in a fallback font.
+struct ThreeRuns {
+    HFONT font = make_font("Liberation Sans");
+    Record r{font, L"ab\x4E2D" L"cd"};
+    ~ThreeRuns() { DeleteObject(font); }
+    bool ok() const { return r.result == 0 && r.info.run_count == 3; }
+};
+
 // The library started, so that the script engine is loaded; the tests that
 // need the engine skip where the platform has none.
 class UniText : public testing::Test {
@@ -306,23 +315,55 @@ TEST_F(UniText, RefusedArguments) {
     DeleteObject(font);
 }
 
+std::wstring repeated(const std::wstring& part, size_t times) {
+    std::wstring s;
+    for (size_t i = 0; i < times; ++i) s += part;
+    return s;
+}
+
+// Shaped text has capacities (units, and glyphs once shaped: Thai "\x0E01\x0E33"
+// shapes to three glyphs, so 172 units give 258); beyond them the text is
+// refused as too long and the record stays cleared. Simple text has none,
+// however many items it has.
 TEST_F(UniText, TextBeyondTheCapacitiesIsRefused) {
     NEED_ENGINE();
     NEED_FACE("DejaVu Sans");
-    HFONT font = make_font("DejaVu Sans", -12);
-    std::wstring full(256, L'\x05D0'), over(257, L'\x05D0');
-    Record fits(font, full), refused(font, over);
-    EXPECT_EQ(fits.result, 0u);
-    EXPECT_EQ(fits.info.shaped, 1u);
-    EXPECT_EQ(refused.result, uint32_t(ERROR_INSUFFICIENT_BUFFER));
-    EXPECT_EQ(refused.info.size, UNI_TEXTINFO_SIZE);
-    EXPECT_EQ(refused.info.block, nullptr) << "a refused analysis leaves the record cleared";
-    // Simple text has no capacity.
-    std::wstring latin(1000, L'a');
-    Record simple(font, latin);
-    EXPECT_EQ(simple.result, 0u);
-    EXPECT_EQ(simple.info.shaped, 0u);
-    DeleteObject(font);
+    NEED_FACE("FreeSerif");
+    HFONT hebrew = make_font("DejaVu Sans", -12), thai = make_font("FreeSerif", -12);
+    const std::wstring kThai = L"\x0E01\x0E33";
+    static const struct {
+        const char* name;
+        bool thai;
+        std::wstring text;
+        uint32_t force, result, shaped;
+    } cases[] = {
+        {"256 Hebrew units", false, std::wstring(256, L'\x05D0'), 0, 0, 1},
+        {"257 Hebrew units", false, std::wstring(257, L'\x05D0'), 0, ERROR_INSUFFICIENT_BUFFER, 0},
+        {"1000 Latin letters", false, std::wstring(1000, L'a'), 0, 0, 0},
+        {"800 units of 'ab, ': more items than one analysis holds", false, repeated(L"ab, ", 200), 0, 0, 0},
+        {"the same shaped", false, repeated(L"ab, ", 200), 1, ERROR_INSUFFICIENT_BUFFER, 0},
+        {"Thai, 160 units to 240 glyphs", true, repeated(kThai, 80), 0, 0, 1},
+        {"Thai, 172 units to 258 glyphs", true, repeated(kThai, 86), 0, ERROR_INSUFFICIENT_BUFFER, 0},
+        {"Thai, 256 units to 384 glyphs", true, repeated(kThai, 128), 0, ERROR_INSUFFICIENT_BUFFER, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HFONT font = c.thai ? thai : hebrew;
+        Record r(font, c.text, c.force);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.info.shaped, c.shaped);
+        EXPECT_EQ(r.info.size, UNI_TEXTINFO_SIZE);
+        if (c.result) EXPECT_EQ(r.info.block, nullptr) << "a refused analysis leaves the record cleared";
+        if (!c.result && !c.shaped) EXPECT_EQ(r.info.width, extent_of(font, c.text).cx);
+        if (!c.result && c.shaped) {
+            uint32_t glyphs = 0;
+            for (uint32_t i = 0; i < r.info.run_count; ++i) glyphs += r.run(i).glyph_count;
+            EXPECT_LE(glyphs, UNI_MAX_GLYPHS);
+            EXPECT_EQ(HeapSize(GetProcessHeap(), 0, r.info.block) % 2, 0u);
+        }
+    }
+    DeleteObject(thai);
+    DeleteObject(hebrew);
 }
 
 TEST_F(UniText, ReleasedRecordsDrawNothing) {
@@ -558,15 +599,136 @@ TEST_F(UniText, RightToLeftRunsAppearInVisualOrder) {
     DeleteObject(font);
 }
 
+// Right-to-left words of one run (one font, one level) are laid out in
+// visual order: the first word of the text is drawn at the right end, the
+// last one at the left end, each as it is drawn on its own.
+TEST_F(UniText, RightToLeftItemsOfOneRunReadInVisualOrder) {
+    NEED_ENGINE();
+    NEED_FACE("DejaVu Sans");
+    HFONT font = make_font("DejaVu Sans");
+    static const struct {
+        const char* name;
+        std::wstring text;
+        size_t first_end, last_start;
+    } cases[] = {
+        {"Hebrew, comma, Hebrew", L"\x05E9\x05DC\x05D5\x05DD, \x05E2\x05D5\x05DC\x05DD", 4, 6},
+        {"a Hebrew then an Arabic word", L"\x05E9\x05DC\x05D5\x05DD \x0633\x0644\x0627\x0645", 4, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record whole(font, c.text);
+        ASSERT_EQ(whole.result, 0u);
+        ASSERT_EQ(whole.info.shaped, 1u);
+        ASSERT_EQ(whole.info.run_count, 1u) << "one font, one level";
+        EXPECT_EQ(whole.level(0), 1u);
+        Record first(font, c.text.substr(0, c.first_end), 1), last(font, c.text.substr(c.last_start), 1);
+        ASSERT_EQ(first.result, 0u);
+        ASSERT_EQ(last.result, 0u);
+        const int x = 20, y = 10, w = whole.info.width, wf = first.info.width, wl = last.info.width;
+        ASSERT_LT(wf + wl, w);
+        Surface s, words;
+        ASSERT_EQ(UNI_TEXTOUT(s.dc, x, y, 0, nullptr, &whole.info), 0u);
+        ASSERT_EQ(UNI_TEXTOUT(words.dc, x + w - wf, y, 0, nullptr, &first.info), 0u);
+        ASSERT_EQ(UNI_TEXTOUT(words.dc, x, y, 0, nullptr, &last.info), 0u);
+        EXPECT_TRUE(s.columns(x + w - wf, x + w) == words.columns(x + w - wf, x + w)) << "the first word at the right";
+        EXPECT_TRUE(s.columns(x, x + wl) == words.columns(x, x + wl)) << "the last word at the left";
+    }
+    DeleteObject(font);
+}
+
+// A text of three runs drawn with ETO_OPAQUE: the rectangle is filled once
+// and every run shows on it, as if it had been filled before.
+TEST_F(UniText, OpaqueFillKeepsEveryRun) {
+    NEED_ENGINE();
+    NEED_FACE("Liberation Sans");
+    ThreeRuns t;
+    ASSERT_TRUE(t.ok());
+    const Record& r = t.r;
+    const COLORREF back = RGB(200, 220, 240);
+    const RECT area = {10, 5, 300, 60};
+    Surface opaque, filled;
+    SetBkColor(opaque.dc, back);
+    ASSERT_EQ(UNI_TEXTOUT(opaque.dc, 20, 10, ETO_OPAQUE, &area, &r.info), 0u);
+    HBRUSH brush = CreateSolidBrush(back);
+    FillRect(filled.dc, &area, brush);
+    DeleteObject(brush);
+    ASSERT_EQ(UNI_TEXTOUT(filled.dc, 20, 10, 0, &area, &r.info), 0u);
+    EXPECT_TRUE(opaque.pixels() == filled.pixels());
+    std::vector<bool> first = opaque.columns(20, 20 + r.run(0).width);
+    EXPECT_NE(std::count(first.begin(), first.end(), true), 0) << "the first run is not erased";
+}
+
+// A font whose face name is empty is drawn by the platform in a face of its
+// choosing; the runs in the text's font are made in that face again, not in
+// one the library would choose.
+TEST_F(UniText, RunsOfAFontWithoutFaceNameKeepThePlatformsFace) {
+    NEED_ENGINE();
+    HFONT font = make_font("");
+    char face[LF_FACESIZE] = {};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextFaceA(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    Record r(font, L"ab\x4E2D" L"cd");
+    ASSERT_EQ(r.result, 0u);
+    ASSERT_EQ(r.info.shaped, 1u);
+    EXPECT_STREQ(r.font(0).lfFaceName, face);
+    EXPECT_EQ(r.run(0).width, extent_of(font, L"ab").cx) << face;
+    DeleteObject(font);
+}
+
+// A text of three runs lands where the context's alignment puts it: the same
+// pixels as drawn from the left at the left edge; the alignment is set back,
+// and the current position moves as for ExtTextOut.
+TEST_F(UniText, ShapedTextIsPlacedByTheContextsAlignment) {
+    NEED_ENGINE();
+    NEED_FACE("Liberation Sans");
+    ThreeRuns t;
+    ASSERT_TRUE(t.ok());
+    const Record& r = t.r;
+    const int left = 40, y = 10, w = r.info.width;
+    Surface reference;
+    ASSERT_EQ(UNI_TEXTOUT(reference.dc, left, y, 0, nullptr, &r.info), 0u);
+    static const struct {
+        const char* name;
+        UINT align;
+        int x;             // where the reference point is
+        bool current;      // taken from the current position
+        int after;         // current position afterwards, relative to left
+    } cases[] = {
+        {"right", TA_RIGHT, 1, false, 0},
+        {"centre", TA_CENTER, 2, false, 0},
+        {"left, current position", TA_LEFT | TA_UPDATECP, 0, true, 1},
+        {"right, current position", TA_RIGHT | TA_UPDATECP, 1, true, 0},
+        {"centre, current position", TA_CENTER | TA_UPDATECP, 2, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x = c.x == 0 ? left : c.x == 1 ? left + w : left + w / 2;
+        Surface s;
+        SetTextAlign(s.dc, c.align);
+        MoveToEx(s.dc, c.current ? x : 0, y, nullptr);
+        ASSERT_EQ(UNI_TEXTOUT(s.dc, c.current ? 0 : x, c.current ? 0 : y, 0, nullptr, &r.info), 0u);
+        EXPECT_TRUE(s.pixels() == reference.pixels());
+        EXPECT_EQ(GetTextAlign(s.dc), c.align);
+        POINT p;
+        GetCurrentPositionEx(s.dc, &p);
+        if (!c.current) EXPECT_EQ(p.x, 0);
+        else if (c.after < 0) EXPECT_EQ(p.x, x) << "centred: the position stays";
+        else EXPECT_EQ(p.x, left + c.after * w);
+    }
+}
+
 // The ideograph the base font lacks is drawn with its fallback font: the
 // same pixels as that font's own drawing of it, not the base font's box.
 TEST_F(UniText, FallbackRunIsDrawnWithItsOwnFont) {
     NEED_ENGINE();
     NEED_FACE("Liberation Sans");
-    HFONT font = make_font("Liberation Sans");
-    Record r(font, L"ab\x4E2D" L"cd");
-    ASSERT_EQ(r.result, 0u);
-    ASSERT_EQ(r.info.run_count, 3u);
+    ThreeRuns t;
+    ASSERT_TRUE(t.ok());
+    const Record& r = t.r;
+    const HFONT font = t.font;
     const int x = 20, y = 10, from = x + r.run(0).width, to = from + r.run(1).width;
     Surface s;
     ASSERT_EQ(UNI_TEXTOUT(s.dc, x, y, 0, nullptr, &r.info), 0u);
@@ -587,7 +749,6 @@ TEST_F(UniText, FallbackRunIsDrawnWithItsOwnFont) {
     for (int py = 0; py < Surface::H; ++py)
         for (int px = from; px < to; ++px) ASSERT_EQ(s.ink(px, py), own.ink(px, py)) << px << "," << py;
     DeleteObject(fallback);
-    DeleteObject(font);
 }
 
 // A complex script that no installed font has is shaped as the font's

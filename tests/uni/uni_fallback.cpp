@@ -217,24 +217,27 @@ TEST(UniFallbackAssign, BaseFontWithoutUsableMap) {
 
 // ---- the 256-font cap ---------------------------------------------------------------
 
-// Fonts made for the test, each mapping one private-use code point, installed
-// privately from files so that the enumeration finds them.
+// A font made for the test that maps one private-use code point to glyph 1.
+unitest::FontDesc private_use_font(const std::string& family, uint16_t cp) {
+    unitest::FontDesc d;
+    d.family = family;
+    d.cmap = unitest::cmap_table({{3, 1, unitest::format4({{cp, cp, uint16_t(1 - cp), {}}, {0xFFFF, 0xFFFF, 1, {}}})}});
+    d.ranges[0] = 1;
+    d.ranges[1] = 1u << (60 - 32);  // private use area
+    return d;
+}
+
+// Fonts made for the test, installed privately from files so that the
+// enumeration finds them (fonts installed from memory are not enumerated).
 class PrivateFonts {
 public:
-    PrivateFonts(uint32_t count, uint32_t first_cp) : dir_(vztest::temp_dir() + "vz_fallback_cap\\") {
+    PrivateFonts(const char* folder, const std::vector<unitest::FontDesc>& fonts)
+        : dir_(vztest::temp_dir() + folder + "\\") {
         vztest::remove_tree(dir_);
         CreateDirectoryA(dir_.c_str(), nullptr);
-        for (uint32_t i = 0; i < count; ++i) {
-            unitest::FontDesc d;
-            char family[32];
-            snprintf(family, sizeof family, "VzCap%03u", i);
-            d.family = family;
-            uint16_t cp = uint16_t(first_cp + i);
-            d.cmap = unitest::cmap_table({{3, 1, unitest::format4({{cp, cp, uint16_t(1 - cp), {}}, {0xFFFF, 0xFFFF, 1, {}}})}});
-            d.ranges[0] = 1;
-            d.ranges[1] = 1u << (60 - 32);  // private use area
-            unitest::Bytes file = unitest::font_file(d);
-            std::string path = dir_ + family + ".ttf";
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            unitest::Bytes file = unitest::font_file(fonts[i]);
+            std::string path = dir_ + "font" + std::to_string(i) + ".ttf";
             HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
             DWORD wrote = 0;
             WriteFile(h, file.data(), DWORD(file.size()), &wrote, nullptr);
@@ -242,6 +245,8 @@ public:
             if (AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr)) paths_.push_back(path);
         }
     }
+    // count fonts VzCap000, VzCap001, ... mapping first_cp, first_cp + 1, ...
+    PrivateFonts(uint32_t count, uint32_t first_cp) : PrivateFonts("vz_fallback_cap", cap_fonts(count, first_cp)) {}
     ~PrivateFonts() {
         for (const std::string& p : paths_) RemoveFontResourceExA(p.c_str(), FR_PRIVATE, nullptr);
         vztest::remove_tree(dir_);
@@ -249,6 +254,15 @@ public:
     size_t installed() const { return paths_.size(); }
 
 private:
+    static std::vector<unitest::FontDesc> cap_fonts(uint32_t count, uint32_t first_cp) {
+        std::vector<unitest::FontDesc> fonts;
+        for (uint32_t i = 0; i < count; ++i) {
+            char family[32];
+            snprintf(family, sizeof family, "VzCap%03u", i);
+            fonts.push_back(private_use_font(family, uint16_t(first_cp + i)));
+        }
+        return fonts;
+    }
     std::string dir_;
     std::vector<std::string> paths_;
 };
@@ -275,6 +289,62 @@ TEST(UniFallbackAssign, TableHoldsAtMost256Fonts) {
             snprintf(family, sizeof family, "VzCap%03u", i);
             EXPECT_STREQ(a.fonts[want].lfFaceName, family);
         }
+    }
+}
+
+// ---- families without a name ------------------------------------------------------
+
+// Installed fonts whose family name starts with a blank or is empty, which is
+// also how a template asks for the face search. Looking at them as candidates
+// must not search again: both searches (the fallback's and the language face
+// search) finish, the named one can be chosen, the nameless one cannot be
+// asked for by name and is never chosen.
+TEST(UniFallbackAssign, FamiliesWithBlankOrEmptyNamesAreCandidatesNotSearches) {
+    const uint16_t kBlankCp = 0xE7F0, kEmptyCp = 0xE7F1;
+    std::vector<unitest::FontDesc> descs = {private_use_font(" VzBlankFace", kBlankCp),
+                                            private_use_font("", kEmptyCp)};
+    for (unitest::FontDesc& d : descs) {
+        d.ranges[0] |= 1u << 11;  // Hebrew
+        d.code_pages |= 1u << 5;  // 1255: enumerated for the Hebrew character set
+    }
+    PrivateFonts fonts("vz_fallback_blank", descs);
+    if (fonts.installed() == 0) GTEST_SKIP() << "the platform refused both fonts";
+    TextFont base("Liberation Sans");
+    if (!base.ok()) GTEST_SKIP() << "Liberation Sans is not installed";
+
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "library started" : "library not started");
+        if (started) LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
+        std::wstring text = {L'a', wchar_t(kBlankCp), L'b', wchar_t(kEmptyCp)};
+        Assigned a = assign(base.dc(), text);
+        EXPECT_EQ(a.result, 0u);
+        EXPECT_EQ(a.fonts.size(), 2u);
+        if (a.fonts.size() == 2) EXPECT_STREQ(a.fonts[1].lfFaceName, " VzBlankFace");
+        EXPECT_EQ(a.numbers, (std::vector<uint8_t>{0, 1, 0, 0})) << "the nameless face is never chosen";
+
+        // The language face search enumerates the Hebrew fonts, these among
+        // them, and still makes a font.
+        for (const char* face : {"", " "}) {
+            LOGFONTA t = {};
+            t.lfHeight = -16;
+            strcpy(t.lfFaceName, face);
+            HFONT f = LIB_CREATE_FONT(nullptr, 0, LIB_GET_LNGID(0x040D), &t);
+            EXPECT_NE(f, nullptr) << "[" << face << "]";
+            DeleteObject(f);
+        }
+
+        // The analysis draws the private-use character in the blank-named face.
+        UNI_TEXTINFO info = {};
+        info.size = UNI_TEXTINFO_SIZE;
+        ASSERT_EQ(UNI_ANALYZETEXT(0, base.font(), text.data(), uint32_t(text.size()), &info), 0u);
+        if (info.shaped) {
+            EXPECT_STREQ(static_cast<const LOGFONTA*>(info.block)[1].lfFaceName, " VzBlankFace");
+            HDC dc = CreateCompatibleDC(nullptr);
+            EXPECT_EQ(UNI_TEXTOUT(dc, 0, 0, 0, nullptr, &info), 0u);
+            DeleteDC(dc);
+        }
+        UNI_RELEASE_TEXTINFO(&info);
+        if (started) LIB_VEZARE_UNINIT();
     }
 }
 
