@@ -15,4 +15,5 @@
 #include "htm.h"
 #include "rsc.h"
 #include "odc.h"
+#include "shl.h"
 #endif
