@@ -238,6 +238,8 @@ void delete_folder(Picker* p) {
     if (SHFileOperationA(&op) != 0 || op.fAnyOperationsAborted || is_directory(path)) return;
     HTREEITEM item = p->current;
     HTREEITEM parent = TreeView_GetParent(p->tree, item);
+    // The parent takes the selection, not whichever neighbour the tree picks.
+    if (parent) TreeView_SelectItem(p->tree, parent);
     TreeView_DeleteItem(p->tree, item);
     if (parent && !TreeView_GetChild(p->tree, parent)) {
         TVITEMA tv = {};
@@ -330,10 +332,8 @@ LRESULT CALLBACK picker_subclass(HWND dialog, UINT message, WPARAM wparam, LPARA
     switch (message) {
     case WM_NOTIFY: {
         LRESULT answer;
-        if (own_notification(p, reinterpret_cast<NMHDR*>(lparam), &answer)) {
-            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, answer);
-            return TRUE;
-        }
+        // The window procedure's result is the notification's answer.
+        if (own_notification(p, reinterpret_cast<NMHDR*>(lparam), &answer)) return answer;
         break;
     }
     case WM_COMMAND:
