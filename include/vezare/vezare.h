@@ -15,5 +15,6 @@
 #include "htm.h"
 #include "rsc.h"
 #include "odc.h"
+#include "dlg.h"
 #include "shl.h"
 #endif
