@@ -8,6 +8,7 @@
 #include <vezare/mem.h>
 #include <vezare/odc.h>
 #include <vezare/str.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "core/guard.h"
@@ -160,27 +161,96 @@ int32_t add_item(HWND list, const char* name, uint32_t data, const IMG_CELL* cel
     return index;
 }
 
-struct Folders {
-    HWND list;
-    uint32_t depth;
-    const IMG_CELL* cell;
-    uint32_t mask;  // the file list's attribute mask
+// The names an enumeration found, each kept after its sort key: the lists
+// are sorted here once, by keys made with the same locale and flags as the
+// comparison, instead of fetching two item texts for every comparison.
+class Names {
+public:
+    ~Names() {
+        if (bytes_) HeapFree(GetProcessHeap(), 0, bytes_);
+        if (at_) HeapFree(GetProcessHeap(), 0, at_);
+    }
+    void add(const char* name) {
+        const uint32_t name_len = uint32_t(strlen(name)) + 1;
+        const int key_len = LCMapStringA(0, LCMAP_SORTKEY | NORM_IGNORECASE, name, -1, nullptr, 0);
+        if (key_len <= 0 || !reserve(uint32_t(key_len) + name_len)) return;
+        LCMapStringA(0, LCMAP_SORTKEY | NORM_IGNORECASE, name, -1, bytes_ + used_, key_len);
+        bytes_[used_ + uint32_t(key_len) - 1] = 0;
+        at_[count_++] = used_;
+        used_ += uint32_t(key_len);
+        memcpy(bytes_ + used_, name, name_len);
+        used_ += name_len;
+    }
+    // Sorts by key, equal keys by their bytes.
+    void sort() {
+        if (count_ < 2) return;
+        g_sorting = bytes_;
+        qsort(at_, count_, sizeof *at_, [](const void* a, const void* b) {
+            const char* ka = g_sorting + *static_cast<const uint32_t*>(a);
+            const char* kb = g_sorting + *static_cast<const uint32_t*>(b);
+            int r = strcmp(ka, kb);
+            return r ? r : strcmp(ka + strlen(ka) + 1, kb + strlen(kb) + 1);
+        });
+    }
+    uint32_t count() const { return count_; }
+    const char* name(uint32_t i) const {
+        const char* key = bytes_ + at_[i];
+        return key + strlen(key) + 1;
+    }
+
+private:
+    static void* grow(void* block, uint32_t size) {
+        return block ? HeapReAlloc(GetProcessHeap(), 0, block, size) : HeapAlloc(GetProcessHeap(), 0, size);
+    }
+    bool reserve(uint32_t bytes) {
+        if (count_ == at_cap_) {
+            uint32_t cap = at_cap_ ? at_cap_ * 2 : 256;
+            void* p = grow(at_, cap * 4);
+            if (!p) return false;
+            at_ = static_cast<uint32_t*>(p);
+            at_cap_ = cap;
+        }
+        if (used_ + bytes > cap_) {
+            uint32_t cap = cap_ ? cap_ * 2 : 16384;
+            while (cap < used_ + bytes) cap *= 2;
+            void* p = grow(bytes_, cap);
+            if (!p) return false;
+            bytes_ = static_cast<char*>(p);
+            cap_ = cap;
+        }
+        return true;
+    }
+    static inline thread_local const char* g_sorting = nullptr;
+    char* bytes_ = nullptr;
+    uint32_t used_ = 0, cap_ = 0;
+    uint32_t* at_ = nullptr;
+    uint32_t count_ = 0, at_cap_ = 0;
 };
 
-int32_t VZ_CALL add_folder(WIN32_FIND_DATAA* entry, void* context) {
-    auto* f = static_cast<Folders*>(context);
-    if ((entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry->cFileName[0] != '.')
-        add_item(f->list, entry->cFileName, f->depth, f->cell);
+struct Found {
+    Names names;
+    uint32_t mask;  // attributes of which an entry needs one
+};
+
+int32_t VZ_CALL collect(WIN32_FIND_DATAA* entry, void* context) {
+    auto* f = static_cast<Found*>(context);
+    if ((entry->dwFileAttributes & f->mask) && entry->cFileName[0] != '.') f->names.add(entry->cFileName);
     return 0;
 }
 
-int32_t VZ_CALL add_file(WIN32_FIND_DATAA* entry, void* context) {
-    auto* f = static_cast<Folders*>(context);
-    if ((entry->dwFileAttributes & f->mask) && entry->cFileName[0] != '.') {
+// Adds the sorted names; a list that sorts by itself (LBS_SORT) is put back
+// into this order afterwards.
+void add_sorted(HWND list, Names& names, uint32_t depth, const IMG_CELL* cell, bool items) {
+    names.sort();
+    for (uint32_t i = 0; i < names.count(); ++i) {
+        if (items) {
+            add_item(list, names.name(i), depth, cell);
+            continue;
+        }
         wchar_t wide[kNameUnits];
-        if (MultiByteToWideChar(CP_ACP, 0, entry->cFileName, -1, wide, kNameUnits)) ODC_LB_ADDSTRING(f->list, wide);
+        if (MultiByteToWideChar(CP_ACP, 0, names.name(i), -1, wide, kNameUnits)) ODC_LB_ADDSTRING(list, wide);
     }
-    return 0;
+    if (GetWindowLongA(list, GWL_STYLE) & LBS_SORT) ODC_LB_SORT(list, by_depth_and_name);
 }
 
 // pattern = path + "\*.*" (only "*.*" after a trailing backslash). False when
@@ -197,6 +267,8 @@ bool make_pattern(const char* path, size_t n, char* pattern) {
 uint32_t load_dirs(HWND list, const char* path, const IMG_CELL* table) {
     char pattern[kPatternBytes];
     if (!make_pattern(path, strlen(path), pattern)) return VZ_E_PARAM;
+    // Each item's data, image and indent would otherwise render the list.
+    ODC_CTRL_SETREDRAW(list, 0);
     ODC_LB_RESETCONTENT(list);
     // One item per component up to the first empty one.
     uint32_t depth = 0;
@@ -211,9 +283,10 @@ uint32_t load_dirs(HWND list, const char* path, const IMG_CELL* table) {
         if (!end) break;
         p = end + 1;
     }
-    Folders f = {list, depth, table + DLG_IMG_FOLDER_CLOSED, 0};
-    FIO_FINDENUM(pattern, add_folder, &f);
-    ODC_LB_SORT(list, by_depth_and_name);
+    Found f = {{}, FILE_ATTRIBUTE_DIRECTORY};
+    FIO_FINDENUM(pattern, collect, &f);
+    add_sorted(list, f.names, depth, table + DLG_IMG_FOLDER_CLOSED, true);
+    ODC_CTRL_SETREDRAW(list, 1);
     return ODC_CTRL_DRAW(list);
 }
 
@@ -223,9 +296,9 @@ uint32_t load_files(HWND list, const char* folder, uint32_t mask) {
     if (folder && folder[0]) {
         char pattern[kPatternBytes];
         make_pattern(folder, strnlen(folder, 255), pattern);  // 255 + 4 always fits
-        Folders f = {list, 0, nullptr, mask};
-        FIO_FINDENUM(pattern, add_file, &f);
-        ODC_LB_SORT(list, by_depth_and_name);
+        Found f = {{}, mask};
+        FIO_FINDENUM(pattern, collect, &f);
+        add_sorted(list, f.names, 0, nullptr, false);
     }
     ODC_CTRL_SETREDRAW(list, 1);
     return ODC_CTRL_DRAW(list);

@@ -261,6 +261,18 @@ TEST_F(Tree, DirectoryListHasComponentsThenSortedSubfolders) {
     }
 }
 
+TEST_F(Tree, ListsThatSortThemselvesGetTheSameOrder) {
+    Window plain(ODC_CLASS_LIST, WS_VSCROLL), sorted(ODC_CLASS_LIST, WS_VSCROLL | LBS_SORT);
+    for (HWND list : {plain.w, sorted.w}) ASSERT_EQ(DLG_LB_DIRLIST_LOAD(list, dir.c_str(), g->table), 1u);
+    ASSERT_EQ(ODC_LB_GETCOUNT(sorted), ODC_LB_GETCOUNT(plain));
+    for (int i = 0; i < ODC_LB_GETCOUNT(plain); ++i) {
+        EXPECT_EQ(list_text(sorted, i), list_text(plain, i)) << i;
+        EXPECT_EQ(ODC_LB_GETITEMDATA(sorted, uint32_t(i)), ODC_LB_GETITEMDATA(plain, uint32_t(i))) << i;
+    }
+    for (HWND list : {plain.w, sorted.w}) ASSERT_EQ(DLG_LB_FILELIST_LOAD(list, dir.c_str(), FILE_ATTRIBUTE_DIRECTORY), 1u);
+    for (int i = 0; i < ODC_LB_GETCOUNT(plain); ++i) EXPECT_EQ(list_text(sorted, i), list_text(plain, i)) << i;
+}
+
 TEST_F(Tree, SelectedDirectoryGivesAPathThatOpens) {
     Window list(ODC_CLASS_LIST, WS_VSCROLL);
     ASSERT_EQ(DLG_LB_DIRLIST_LOAD(list, dir.c_str(), g->table), 1u);
@@ -307,8 +319,8 @@ TEST_F(Tree, DriveNumbersAndBadPaths) {
     bool system32 = false;
     for (int i = 2; i < ODC_LB_GETCOUNT(list); ++i) {
         EXPECT_EQ(ODC_LB_GETITEMDATA(list, uint32_t(i)), 2);
-        if (i > 2) EXPECT_LE(CompareStringW(0, NORM_IGNORECASE, list_text(list, i - 1).c_str(), -1,
-                                            list_text(list, i).c_str(), -1), CSTR_EQUAL);
+        if (i > 2) EXPECT_LE(STR_CMPUNICODE(list_text(list, i - 1).c_str(), list_text(list, i).c_str(), -1, -1, 0, 0), 0)
+            << i;
         system32 |= lstrcmpiW(list_text(list, i).c_str(), L"system32") == 0;
     }
     EXPECT_TRUE(system32);
