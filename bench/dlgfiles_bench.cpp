@@ -38,6 +38,16 @@ std::string make_folder(const char* name, int count, bool folders) {
     return dir;
 }
 
+// Fills a system list box with redrawing off, then shows it. Result: the
+// number of items.
+template <class F> int32_t shown(HWND list, F&& fill) {
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    fill();
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    UpdateWindow(list);
+    return int32_t(SendMessageA(list, LB_GETCOUNT, 0, 0));
+}
+
 HWND make(const char* cls, DWORD style) {
     return CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, 0, 0, 300, 400, g_parent, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
@@ -67,12 +77,10 @@ int main() {
     bench::compare(
         "DLG_LB_FILELIST_LOAD / LB_DIR", [&] { DLG_LB_FILELIST_LOAD(ours, files.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL); a = ODC_LB_GETCOUNT(ours); },
         [&] {
-            SendMessageA(theirs, WM_SETREDRAW, FALSE, 0);
-            SendMessageA(theirs, LB_RESETCONTENT, 0, 0);
-            SendMessageA(theirs, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str()));
-            SendMessageA(theirs, WM_SETREDRAW, TRUE, 0);
-            UpdateWindow(theirs);
-            b = int32_t(SendMessageA(theirs, LB_GETCOUNT, 0, 0));
+            b = shown(theirs, [&] {
+                SendMessageA(theirs, LB_RESETCONTENT, 0, 0);
+                SendMessageA(theirs, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str()));
+            });
         },
         1, 3);
     printf("  items: %d (library), %d (system)\n", a, b);
@@ -85,12 +93,10 @@ int main() {
     bench::compare(
         "DLG_LB_DIRLIST_LOAD / DlgDirList", [&] { DLG_LB_DIRLIST_LOAD(ours, dirs.c_str(), table); a = ODC_LB_GETCOUNT(ours); },
         [&] {
-            SendMessageA(theirs, WM_SETREDRAW, FALSE, 0);
-            snprintf(spec, sizeof spec, "%s\\*.*", dirs.c_str());
-            DlgDirListA(g_parent, spec, 101, 0, DDL_DIRECTORY | DDL_EXCLUSIVE | DDL_DRIVES);
-            SendMessageA(theirs, WM_SETREDRAW, TRUE, 0);
-            UpdateWindow(theirs);
-            b = int32_t(SendMessageA(theirs, LB_GETCOUNT, 0, 0));
+            b = shown(theirs, [&] {
+                snprintf(spec, sizeof spec, "%s\\*.*", dirs.c_str());
+                DlgDirListA(g_parent, spec, 101, 0, DDL_DIRECTORY | DDL_EXCLUSIVE | DDL_DRIVES);
+            });
         },
         1, 3);
     printf("  items: %d (library), %d (system)\n", a, b);

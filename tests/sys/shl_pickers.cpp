@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "odc/odc_int.h"
+#include "shl_support.h"
 #include "sys/shl_int.h"
 #include "vztest.h"
 
@@ -33,38 +34,24 @@ public:
 };
 testing::Environment* const kLibrary = testing::AddGlobalTestEnvironment(new Library);
 
-// Runs steps against the thread's top-level dialog once it is up (polled
-// from a thread timer, which every modal loop dispatches), then a watchdog
-// cancels whatever is still open after the time-out.
+// Runs a step against the thread's top-level dialog once it is up (polled
+// from a thread timer, which every modal loop dispatches); the watchdog
+// cancels whatever is still open after its time-out.
 class Driver {
 public:
     using Step = std::function<void(HWND dialog)>;
-    explicit Driver(Step step, DWORD timeout_ms = 20000) : step_(std::move(step)) {
+    explicit Driver(Step step) : step_(std::move(step)) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 100, on_timer);
         thread_ = GetCurrentThreadId();
-        stop_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        watchdog_ = std::thread([this, timeout_ms] {
-            if (WaitForSingleObject(stop_, timeout_ms) != WAIT_TIMEOUT) return;
-            timed_out_ = true;
-            EnumThreadWindows(thread_, cancel, 0);
-        });
     }
     ~Driver() {
-        SetEvent(stop_);
-        watchdog_.join();
-        CloseHandle(stop_);
         KillTimer(nullptr, timer_);
         current_ = nullptr;
-        EXPECT_FALSE(timed_out_) << "the dialog had to be closed by the watchdog";
         EXPECT_TRUE(ran_) << "the dialog never came up";
     }
 
 private:
-    static BOOL CALLBACK cancel(HWND w, LPARAM) {
-        PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
-    }
     static BOOL CALLBACK find_dialog(HWND w, LPARAM out) {
         char cls[16] = {};
         GetClassNameA(w, cls, sizeof cls);
@@ -87,10 +74,9 @@ private:
     Step step_;
     UINT_PTR timer_;
     DWORD thread_;
-    HANDLE stop_;
-    std::thread watchdog_;
     int seen_ = 0;
-    bool ran_ = false, timed_out_ = false;
+    bool ran_ = false;
+    shltest::Watchdog watchdog_;
 };
 
 // A counted wide string: the count of the units after it, terminator included.

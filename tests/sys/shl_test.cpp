@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "shl_support.h"
 #include "sys/shl_int.h"
 #include "vztest.h"
 
@@ -24,63 +25,24 @@ void write_file(const std::string& path, const char* text = "x") {
     CloseHandle(h);
 }
 
-// Answers every dialog box the calling thread activates while it lives: the
-// action (by default a click on Cancel) runs once per box. A watchdog thread
-// closes the thread's boxes after a time-out, so no test waits forever.
+// Clicks Cancel in every dialog box the calling thread activates while it
+// lives.
 class DialogCloser {
 public:
-    using Action = void (*)(HWND box, void* context);
-    explicit DialogCloser(Action action = nullptr, void* context = nullptr, DWORD timeout_ms = 20000)
-        : action_(action), context_(context) {
-        current_ = this;
-        thread_ = GetCurrentThreadId();
-        hook_ = SetWindowsHookExA(WH_CBT, on_cbt, nullptr, thread_);
-        stop_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        watchdog_ = std::thread([this, timeout_ms] {
-            if (WaitForSingleObject(stop_, timeout_ms) != WAIT_TIMEOUT) return;
-            timed_out = true;
-            EnumThreadWindows(thread_, close_window, 0);
-        });
-    }
-    ~DialogCloser() {
-        SetEvent(stop_);
-        watchdog_.join();
-        CloseHandle(stop_);
-        UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
-        EXPECT_FALSE(timed_out) << "a dialog box had to be closed by the watchdog";
-    }
-    int boxes = 0;
-    bool timed_out = false;
+    DialogCloser() : hook_(SetWindowsHookExA(WH_CBT, on_cbt, nullptr, GetCurrentThreadId())) {}
+    ~DialogCloser() { UnhookWindowsHookEx(hook_); }
 
 private:
-    static BOOL CALLBACK close_window(HWND w, LPARAM) {
-        PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
-        PostMessageA(w, WM_CLOSE, 0, 0);
-        return TRUE;
-    }
     static LRESULT CALLBACK on_cbt(int code, WPARAM wparam, LPARAM lparam) {
-        DialogCloser* self = current_;
-        if (code == HCBT_ACTIVATE && self) {
-            HWND w = reinterpret_cast<HWND>(wparam);
+        if (code == HCBT_ACTIVATE) {
             char cls[32] = {};
-            GetClassNameA(w, cls, sizeof cls);
-            if (!strcmp(cls, "#32770") && !GetPropA(w, "vz_closer_seen")) {
-                SetPropA(w, "vz_closer_seen", w);
-                ++self->boxes;
-                if (self->action_) self->action_(w, self->context_);
-                else PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
-            }
+            GetClassNameA(reinterpret_cast<HWND>(wparam), cls, sizeof cls);
+            if (!strcmp(cls, "#32770")) PostMessageA(reinterpret_cast<HWND>(wparam), WM_COMMAND, IDCANCEL, 0);
         }
         return CallNextHookEx(nullptr, code, wparam, lparam);
     }
-    static inline DialogCloser* current_ = nullptr;
-    Action action_;
-    void* context_;
-    DWORD thread_;
     HHOOK hook_;
-    HANDLE stop_;
-    std::thread watchdog_;
+    shltest::Watchdog watchdog_;
 };
 
 // A scratch folder for one test, removed with everything in it.
