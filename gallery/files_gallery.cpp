@@ -11,19 +11,11 @@
 
 namespace {
 
-// Blends a control's (or drop-down's) client area onto the canvas at (x, y).
+// A control's (or drop-down's) client area on the canvas at (x, y), framed.
 void print_at(vzg::Canvas* c, HWND window, int x, int y) {
+    vzg::print_client(c, window, x, y);
     RECT r;
     GetClientRect(window, &r);
-    HDC dc = CreateCompatibleDC(c->dc);
-    HBITMAP work = IMG_CREATEBMP32(r.right, r.bottom, nullptr);
-    HGDIOBJ old = SelectObject(dc, work);
-    BitBlt(dc, 0, 0, r.right, r.bottom, c->dc, x, y, SRCCOPY);
-    SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
-    BitBlt(c->dc, x, y, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(work);
-    DeleteDC(dc);
     RECT f = {x - 1, y - 1, x + r.right + 1, y + r.bottom + 1};
     HBRUSH b = CreateSolidBrush(RGB(100, 100, 100));
     FrameRect(c->dc, &f, b);

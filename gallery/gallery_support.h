@@ -25,4 +25,8 @@ bool canvas_save(const Canvas* c, const char* folder, const char* name);
 // Draws a caption in the system's GUI font at (x, y), in black.
 void label(Canvas* c, int x, int y, const char* text);
 
+// Blends a window's client area onto the canvas at (x, y) as WM_PRINTCLIENT
+// draws it over what the canvas holds there.
+void print_client(Canvas* c, HWND window, int x, int y);
+
 }  // namespace vzg
