@@ -89,6 +89,7 @@ TEST(DlgDrive, EveryDriveWithItsImageLabelAndNumber) {
     Window combo(ODC_CLASS_COMBO, 0);
     uint32_t added = DLG_CB_DRIVE(combo, g->table);
     if (relabelled) SetVolumeLabelW(L"C:\\", old_label);
+    else printf("note: C: keeps no new label here; the label text is checked as the platform reads it\n");
 
     DWORD mask = GetLogicalDrives();
     std::vector<uint32_t> drives;
@@ -103,7 +104,12 @@ TEST(DlgDrive, EveryDriveWithItsImageLabelAndNumber) {
         std::wstring letter = {wchar_t(L'A' + d - 1), L':'};
         EXPECT_EQ(text.substr(0, 2), letter);
         if (d == 3 && relabelled) EXPECT_EQ(text, L"C: [SYST\u00c8M]");
-        if (text.size() > 2) EXPECT_EQ(text.substr(2, 2), L" [");
+        wchar_t root[] = {wchar_t(L'A' + d - 1), L':', L'\\', 0}, label[MAX_PATH + 1] = {};
+        const bool floppy = LIB_GET_DRIVE_TYPE(d) >= 350;
+        if (!floppy && GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
+            EXPECT_EQ(text, letter + L" [" + label + L"]");
+        else
+            EXPECT_EQ(text, letter);
         EXPECT_EQ(uint32_t(ODC_CB_GETITEMDATA(combo, uint32_t(i))), d);
         const IMG_CELL* cell = g->table + vz::dlg::drive_cell(LIB_GET_DRIVE_TYPE(d));
         EXPECT_EQ(ODC_CB_GETITEMIMAGE(combo, uint32_t(i), 0), cell);

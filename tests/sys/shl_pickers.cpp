@@ -216,6 +216,22 @@ TEST_F(Pickers, CancelledDialogGivesZeroAndLeavesTheBuffer) {
     EXPECT_EQ(SHL_GET_OSFILE(nullptr, &no_file), 0u);
 }
 
+TEST_F(Pickers, DialogsLeaveNoObjectsBehind) {
+    const std::wstring heading = counted(L"Counted");
+    char file[260] = "";
+    SHL_FILE_REQUEST request = {0, nullptr, heading.c_str(), file, dir.c_str(), 0, 0, nullptr, nullptr, nullptr, 0};
+    auto cycle = [&] {
+        Driver driver([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+        EXPECT_EQ(SHL_GET_OSFILE(nullptr, &request), 0u);
+    };
+    // The first dialogs load what the platform keeps for later ones.
+    for (int i = 0; i < 2; ++i) cycle();
+    const uint32_t gdi = vztest::gdi_object_count(), handles = vztest::handle_count();
+    for (int i = 0; i < 6; ++i) cycle();
+    EXPECT_EQ(vztest::gdi_object_count(), gdi);
+    EXPECT_EQ(vztest::handle_count(), handles);
+}
+
 TEST(ShlFilter, PairsAreKeptWholeAndExtensionsComeFromPatterns) {
     // 20 pairs of 20 bytes do not fit 260: only whole pairs are kept.
     std::wstring units;

@@ -292,6 +292,18 @@ TEST_F(Scratch, DeleteRemovesFilesAndFoldersAndRefusesLongPaths) {
     EXPECT_TRUE(exists(keep));
 }
 
+TEST_F(Scratch, CancelledConfirmationIsReportedAndKeepsTheFolder) {
+    std::string sub = dir + "\\asked";
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+    uint32_t r;
+    {
+        DialogCloser closer;  // answers the shell's question with Cancel
+        r = SHL_DELETE(nullptr, sub.c_str(), FOF_ALLOWUNDO);
+    }
+    EXPECT_TRUE(exists(sub));
+    EXPECT_EQ(r, 1u);
+}
+
 TEST_F(Scratch, DeleteToRecycleBin) {
     std::string sub = dir + "\\binned";
     ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
