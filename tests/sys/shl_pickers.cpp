@@ -40,7 +40,8 @@ testing::Environment* const kLibrary = testing::AddGlobalTestEnvironment(new Lib
 class Driver {
 public:
     using Step = std::function<void(HWND dialog)>;
-    explicit Driver(Step step) : step_(std::move(step)) {
+    using Ready = std::function<bool(HWND dialog)>;
+    explicit Driver(Step step, Ready ready = nullptr) : step_(std::move(step)), ready_(std::move(ready)) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 100, on_timer);
         thread_ = GetCurrentThreadId();
@@ -66,12 +67,13 @@ private:
         EnumThreadWindows(d->thread_, find_dialog, reinterpret_cast<LPARAM>(&dialog));
         // The dialog must have been up for a few ticks: it finishes setting
         // itself up after it shows.
-        if (!dialog || ++d->seen_ < 3) return;
+        if (!dialog || ++d->seen_ < 3 || (d->ready_ && !d->ready_(dialog))) return;
         d->ran_ = true;
         d->step_(dialog);
     }
     static inline Driver* current_ = nullptr;
     Step step_;
+    Ready ready_;
     UINT_PTR timer_;
     DWORD thread_;
     int seen_ = 0;
@@ -269,11 +271,20 @@ TEST(ShlFilter, PairsAreKeptWholeAndExtensionsComeFromPatterns) {
 
 // ---- the folder picker ----------------------------------------------------
 
+// Ready once the picker shows folder as its status text: it has moved there.
+Driver::Ready at_folder(const std::string& folder) {
+    return [folder](HWND dialog) {
+        char status[MAX_PATH] = {};
+        GetDlgItemTextA(dialog, 14147, status, MAX_PATH);
+        return lstrcmpiA(status, folder.c_str()) == 0;
+    };
+}
+
 TEST_F(Pickers, FolderPickerReturnsTheInitialFolder) {
     char path[260] = "";
     uint32_t r;
     {
-        Driver driver([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+        Driver driver([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); }, at_folder(dir));
         r = SHL_GETDIR(nullptr, "Pick one", path, dir.c_str());
     }
     EXPECT_EQ(r, 0u);
@@ -323,7 +334,7 @@ TEST_F(Pickers, ExtendedPickerMakesAndDeletesFolders) {
             UnhookWindowsHookEx(hook);
             deleted = GetFileAttributesA(made.c_str()) == INVALID_FILE_ATTRIBUTES;
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        });
+        }, at_folder(dir));
         r = vz::shl_browse(nullptr, "Folders", path, dir.c_str(), true);
     }
     EXPECT_TRUE(toolbar);
