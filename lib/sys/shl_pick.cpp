@@ -133,8 +133,10 @@ uint32_t run_file_dialog(HWND owner, const SHL_FILE_REQUEST* request) {
         if (d.has_filter) {
             o.lpstrFilter = d.filter;
             o.nFilterIndex = 1;
+            // An empty default extension would let the dialog take the
+            // filter's own; a pattern without one gives none.
             vz::shl_pattern_ext(vz::shl_filter_pattern(d.filter, 1), d.ext);
-            o.lpstrDefExt = d.ext;
+            o.lpstrDefExt = d.ext[0] ? d.ext : nullptr;
         }
         d.font = LIB_CREATE_FONT(nullptr, 10, d.request.language, &kDialogFont);
         BOOL chosen = d.request.save ? GetSaveFileNameA(&o) : GetOpenFileNameA(&o);

@@ -78,7 +78,7 @@ private:
     DWORD thread_;
     int seen_ = 0;
     bool ran_ = false;
-    shltest::Watchdog watchdog_;
+    shltest::Watchdog watchdog_{60000};  // pickers come up slowly on a busy machine
 };
 
 // A counted wide string: the count of the units after it, terminator included.
@@ -272,10 +272,12 @@ TEST(ShlFilter, PairsAreKeptWholeAndExtensionsComeFromPatterns) {
 // ---- the folder picker ----------------------------------------------------
 
 // Ready once the picker shows folder as its status text: it has moved there.
+std::string g_last_status;  // for the failure message
 Driver::Ready at_folder(const std::string& folder) {
     return [folder](HWND dialog) {
         char status[MAX_PATH] = {};
         GetDlgItemTextA(dialog, 14147, status, MAX_PATH);
+        g_last_status = status;
         return lstrcmpiA(status, folder.c_str()) == 0;
     };
 }
@@ -287,7 +289,7 @@ TEST_F(Pickers, FolderPickerReturnsTheInitialFolder) {
         Driver driver([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); }, at_folder(dir));
         r = SHL_GETDIR(nullptr, "Pick one", path, dir.c_str());
     }
-    EXPECT_EQ(r, 0u);
+    EXPECT_EQ(r, 0u) << "the picker showed " << g_last_status;
     EXPECT_EQ(lstrcmpiA(path, dir.c_str()), 0) << path;
     {
         Driver driver([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
