@@ -178,6 +178,22 @@ TEST_F(Pickers, SaveDialogTakesExtensionOfSelectedFilter) {
     }
 }
 
+TEST_F(Pickers, AllFilesPatternAddsNoExtension) {
+    const std::wstring filter = counted(std::wstring(L"All files (*.*)\0*.*\0", 20));
+    char file[260] = "";
+    SHL_FILE_REQUEST request = {1, filter.c_str(), nullptr, file, dir.c_str(), 0, 0, nullptr, nullptr, nullptr, 0};
+    uint32_t offset;
+    {
+        Driver driver([](HWND dialog) {
+            set_file_name(dialog, "notes");
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        offset = SHL_GET_OSFILE(nullptr, &request);
+    }
+    EXPECT_EQ(lstrcmpiA(file, (dir + "\\notes").c_str()), 0) << file;
+    EXPECT_EQ(offset, dir.size() + 1);
+}
+
 TEST_F(Pickers, OpenDialogWithoutFilterHidesTypeControlsAndAddsNoExtension) {
     std::string existing = dir + "\\plain";
     HANDLE h = CreateFileA(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
