@@ -4,6 +4,7 @@
 #include <vezare/vezare.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <dlgs.h>
 #include <shlobj.h>
 
 #include <functional>
@@ -221,12 +222,19 @@ TEST_F(Pickers, OpenDialogWithoutFilterHidesTypeControlsAndAddsNoExtension) {
 
 TEST_F(Pickers, CancelledDialogGivesZeroAndLeavesTheBuffer) {
     char file[260] = "untouched";
-    SHL_FILE_REQUEST request = {0, nullptr, nullptr, file, dir.c_str(), 0, 0, nullptr, nullptr, nullptr, 0};
+    // The caller's OFN_SHOWHELP is taken: the Help button shows.
+    SHL_FILE_REQUEST request = {0, nullptr, nullptr, file, dir.c_str(), OFN_SHOWHELP, 0,
+                                "C:\\help", "help.chm", "topic", 7};
     uint32_t offset;
+    bool help = false;
     {
-        Driver driver([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+        Driver driver([&](HWND dialog) {
+            help = IsWindowVisible(GetDlgItem(dialog, pshHelp));
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
         offset = SHL_GET_OSFILE(nullptr, &request);
     }
+    EXPECT_TRUE(help);
     EXPECT_EQ(offset, 0u);
     EXPECT_STREQ(file, "untouched");
     EXPECT_EQ(SHL_GET_OSFILE(nullptr, reinterpret_cast<const SHL_FILE_REQUEST*>(0x40)), 0u);
