@@ -135,6 +135,25 @@ HWND open_dialog(const wchar_t* title, DLGPROC proc) {
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pump(300);
     return dlg;
+void print_client(Canvas* c, HWND window, int x, int y) {
+    RECT r;
+    GetClientRect(window, &r);
+    HDC dc = CreateCompatibleDC(c->dc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = r.right;
+    bi.bmiHeader.biHeight = r.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP work = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, work);
+    BitBlt(dc, 0, 0, r.right, r.bottom, c->dc, x, y, SRCCOPY);  // what lies under the window
+    SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    BitBlt(c->dc, x, y, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteObject(work);
+    DeleteDC(dc);
 }
 
 }  // namespace vzg

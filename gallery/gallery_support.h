@@ -35,5 +35,8 @@ void pump(DWORD ms);
 // A modeless dialog with a caption and no items (proc makes the controls in
 // WM_INITDIALOG), shown, painted and given 300 ms of messages. 0 on failure.
 HWND open_dialog(const wchar_t* title, DLGPROC proc);
+// Blends a window's client area onto the canvas at (x, y) as WM_PRINTCLIENT
+// draws it over what the canvas holds there.
+void print_client(Canvas* c, HWND window, int x, int y);
 
 }  // namespace vzg

@@ -29,21 +29,6 @@ HBITMAP badge(uint32_t rgb, bool marked) {
     return b;
 }
 
-// Blends a control's (or drop-down's) client area onto the canvas at (x, y).
-void print_at(vzg::Canvas* c, HWND window, int x, int y) {
-    RECT r;
-    GetClientRect(window, &r);
-    HDC dc = CreateCompatibleDC(c->dc);
-    HBITMAP work = IMG_CREATEBMP32(r.right, r.bottom, nullptr);
-    HGDIOBJ old = SelectObject(dc, work);
-    BitBlt(dc, 0, 0, r.right, r.bottom, c->dc, x, y, SRCCOPY);  // what lies under the control
-    SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
-    BitBlt(c->dc, x, y, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(work);
-    DeleteDC(dc);
-}
-
 void frame(vzg::Canvas* c, HWND window, int x, int y) {
     RECT r;
     GetClientRect(window, &r);
@@ -135,7 +120,7 @@ int main(int argc, char** argv) {
         POINT p = {0, 0};
         MapWindowPoints(w, dialog, &p, 1);
         frame(&c, w, p.x, p.y);
-        print_at(&c, w, p.x, p.y);
+        vzg::print_client(&c, w, p.x, p.y);
     };
     place(list);
     place(combo);

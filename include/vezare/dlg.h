@@ -531,6 +531,109 @@ VZ_EXPORT uint32_t VZ_CALL DLG_TV_UNICODE(HWND control, uint32_t wide);
 
 
 /* ---- drive, colour, directory and file lists; extended combo box ---------- */
+#include "odc.h"
+/* The drive, colour, directory and file helpers fill the library's
+ * owner-drawn combo and list boxes (odccombo_class, odclist_class); their
+ * images are cells of the shared image table or swatches drawn here. Texts
+ * toward the platform and back are converted with the system code page. */
+
+/* Drive images by drive type (LIB_GET_DRIVE_TYPE): removable DLG_IMG_DRIVE_
+ * REMOVABLE, fixed _FIXED, remote _REMOTE, CD-ROM _CDROM, RAM disk _RAMDISK,
+ * 3.5-inch floppy DLG_IMG_FLOPPY_35, other floppies _OTHER, else _UNKNOWN. */
+#define DLG_COLOR_COUNT   29u   /* entries of the colour picker          */
+#define DLG_SWATCH_SIZE   14u   /* swatch width and height in pixels     */
+#define DLG_DIR_INDENT    8u    /* indent per level of the directory list */
+
+/* An entry of the system's extended combo box (DLG_CBEX_ADDITEM, _LOADITEM);
+ * text 0 ends a table. */
+typedef struct DLG_CBEX_ENTRY {
+    const void* text;            /* 8-bit or 16-bit, by the control's format */
+    uint32_t    data;
+    int32_t     image;           /* -1 none                                  */
+    int32_t     selected_image;  /* -1 none                                  */
+    int32_t     indent;
+} DLG_CBEX_ENTRY;
+#ifdef __cplusplus
+static_assert(sizeof(DLG_CBEX_ENTRY) == 20, "extended combo entry layout");
+#endif
+
+/* DLG_CB_DRIVE: appends one item per drive present: "C:", with the volume
+ * label "C: [LABEL]" unless a floppy drive or the label cannot be read; the
+ * drive type's cell of the shared table as both images, indent 4, the drive
+ * number (1 = A) as data. Result: the number of drives added; 0 for a
+ * refused table. */
+VZ_EXPORT uint32_t VZ_CALL DLG_CB_DRIVE(HWND combo, const IMG_CELL* table);
+/* DLG_CB_FILLCOLOR: the colour picker. Adds the custom colour (its text:
+ * eight upper-case hex digits and H, as 00FF8000H) and 28 system colours
+ * ("COLOR_SCROLLBAR" ... "COLOR_GRADIENTINACTIVECAPTION", data
+ * 0x80000000 + index), each with a 14 x 14 swatch and indent 4. *cells
+ * receives the 29 image cells (the caller frees them with MEM_MFREE
+ * (MEM_KIND_HEAP, ...)) and *bitmap the swatch strip (the caller deletes
+ * it); both stay the caller's also on failure. Result: 0; 87 for a refused
+ * out-pointer; -1 when the combo's storage cannot be prepared or an item
+ * cannot be added; the system's error code for memory or the bitmap. */
+VZ_EXPORT int32_t  VZ_CALL DLG_CB_FILLCOLOR(HWND combo, uint32_t custom, IMG_CELL** cells, HBITMAP* bitmap);
+/* DLG_LB_DIRLIST_LOAD: fills an owner-drawn list with the components of
+ * path (or the root of drive 1-26 given instead of an address) as items of
+ * depth 0, 1, ... (data = depth, indent = depth * 8 + 4, open-folder cell)
+ * followed by the path's subfolders (closed-folder cell) one level deeper,
+ * sorted by depth, then by name. Result: the repaint result (1); 87 for a
+ * refused path or table, drive 0, or a path too long to search. */
+VZ_EXPORT uint32_t VZ_CALL DLG_LB_DIRLIST_LOAD(HWND list, const char* path, const IMG_CELL* table);
+/* DLG_LB_DIRLIST_GETDIR: the path of the selected item (its components up to
+ * it, joined by backslashes: C: for the drive, C:\Windows for a folder) in
+ * buffer; a full buffer ends with a terminator in its last byte. Size 0
+ * writes nothing. Result: the selected index; -1 with no selection or a
+ * refused buffer. */
+VZ_EXPORT int32_t  VZ_CALL DLG_LB_DIRLIST_GETDIR(HWND list, char* buffer, uint32_t size);
+/* DLG_LB_FILELIST_LOAD: fills an owner-drawn list with the names in folder
+ * (at most 255 characters of it are used; 0 or empty: the list is only
+ * cleared) whose attributes share a bit with mask, without names starting
+ * with ".", sorted by name. Result: the repaint result (1); 87 for a refused
+ * folder. */
+VZ_EXPORT uint32_t VZ_CALL DLG_LB_FILELIST_LOAD(HWND list, const char* folder, uint32_t mask);
+/* DLG_LB_FILELIST_GETFILE: the selected item's name (ODC_LB_GETTEXT_LEN).
+ * Result: that result; -1 with no selection. */
+VZ_EXPORT int32_t  VZ_CALL DLG_LB_FILELIST_GETFILE(HWND list, wchar_t* buffer, uint32_t size);
+/* System list boxes: LB_GETCOUNT and LB_RESETCONTENT. */
+VZ_EXPORT int32_t  VZ_CALL DLG_LB_GETCOUNT(HWND list);
+VZ_EXPORT int32_t  VZ_CALL DLG_LB_RESET(HWND list);
+
+/* The system's extended combo box (ComboBoxEx32). Text goes in the form the
+ * control asks for, as for the list view. */
+/* DLG_CBEX_ADDITEM: inserts the entry at position (-1: at the end). Result:
+ * the new index, -1 on failure or for a refused entry. */
+VZ_EXPORT int32_t  VZ_CALL DLG_CBEX_ADDITEM(HWND combo, int32_t position, const DLG_CBEX_ENTRY* entry);
+/* DLG_CBEX_LOADITEM: sets the image list (0: keeps it), then adds the
+ * entries of a 0-ended table at position, position + 1, ...; position -1
+ * clears the box first and starts at 0. Result: the last add's result; -1
+ * for an empty or refused table. */
+VZ_EXPORT int32_t  VZ_CALL DLG_CBEX_LOADITEM(HWND combo, HIMAGELIST images, int32_t position,
+                                             const DLG_CBEX_ENTRY* entries);
+VZ_EXPORT int32_t  VZ_CALL DLG_CBEX_DELETEITEM(HWND combo, int32_t index);
+VZ_EXPORT int32_t  VZ_CALL DLG_CBEX_GETCOUNT(HWND combo);
+VZ_EXPORT int32_t  VZ_CALL DLG_CBEX_GETCURSEL(HWND combo);
+/* The data of the selected item; -1 with no selection. */
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_GETCURSELDATA(HWND combo);
+VZ_EXPORT HIMAGELIST VZ_CALL DLG_CBEX_GETIMAGELIST(HWND combo);
+/* Result: the previous image list. */
+VZ_EXPORT HIMAGELIST VZ_CALL DLG_CBEX_SETIMAGELIST(HWND combo, HIMAGELIST images);
+/* CBEM_GETITEM and CBEM_SETITEM with the caller's COMBOBOXEXITEM (the form
+ * that matches the control). Result: the message's; 0 for a refused record. */
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_GETITEM(HWND combo, void* item);
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_SETITEM(HWND combo, const void* item);
+/* An item's data (get: the data, -1 for a bad index) and text (get: size
+ * units or bytes of buffer). Results: the messages'. */
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_GETITEMDATA(HWND combo, int32_t index);
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_SETITEMDATA(HWND combo, int32_t index, uint32_t data);
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_GETITEMTEXT(HWND combo, int32_t index, void* buffer, uint32_t size);
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_SETITEMTEXT(HWND combo, int32_t index, const void* text);
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_RESET(HWND combo);
+/* CB_SELECTSTRING after start. Result: the index or -1. */
+VZ_EXPORT int32_t  VZ_CALL DLG_CBEX_SELECTSTRING(HWND combo, int32_t start, const void* text);
+VZ_EXPORT int32_t  VZ_CALL DLG_CBEX_SETCURSEL(HWND combo, int32_t index);
+/* Sets the character format. Result: the previous one. */
+VZ_EXPORT uint32_t VZ_CALL DLG_CBEX_UNICODE(HWND combo, uint32_t wide);
 
 /* ---- bars, tooltips and small control helpers ----------------------------- */
 /* Thin helpers over the platform's status bar, toolbar, tooltip, trackbar,

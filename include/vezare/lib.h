@@ -216,4 +216,18 @@ VZ_EXPORT uint32_t VZ_CALL LIB_LL_DELETE(void** head, void* node);
  * geometry can be read its form factor (LIB_DRIVE_FLOPPY_). */
 VZ_EXPORT uint32_t VZ_CALL LIB_GET_DRIVE_TYPE(uint32_t drive);
 
+/* ---- temporary file names ------------------------------------------------
+ * Both use the documents folder, or the temporary-files folder when the
+ * documents folder cannot be had. */
+/* Writes <folder>\TMP<tick count as 8 upper-case hex digits>.<extension>
+ * (no separator added after a folder that ends in a backslash); the file is
+ * not made. Result: 0; 87 for a refused buffer or extension; 111 when the
+ * name does not fit size bytes (nothing written); the folder's error. */
+VZ_EXPORT uint32_t VZ_CALL LIB_TEMP_FILENAME(char* output, uint32_t size, const char* extension);
+/* Lets the platform make an empty file with a unique name (up to three
+ * characters of prefix) and writes its path. Result: 0; 87 for a refused
+ * argument; 111 when the path does not fit size bytes (the file is removed
+ * again); the platform's error. */
+VZ_EXPORT uint32_t VZ_CALL LIB_UNIQUE_FILENAME(char* output, uint32_t size, const char* prefix);
+
 #endif

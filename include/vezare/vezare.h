@@ -16,4 +16,5 @@
 #include "rsc.h"
 #include "odc.h"
 #include "dlg.h"
+#include "shl.h"
 #endif
