@@ -135,6 +135,8 @@ HWND open_dialog(const wchar_t* title, DLGPROC proc) {
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pump(300);
     return dlg;
+}
+
 void print_client(Canvas* c, HWND window, int x, int y) {
     RECT r;
     GetClientRect(window, &r);
