@@ -54,6 +54,7 @@
 #define ODCF_THIN_FRAME    0x10000u  /* one-pixel frame (buttons)                   */
 #define ODCF_SUNKEN_FRAME  0x20000u  /* two-pixel edge (buttons)                    */
 #define ODCF_TABSTOP       0x40000u  /* WS_TABSTOP                                  */
+#define ODCF_DISABLED      0x80000u  /* WS_DISABLED: text and frame in grey          */
 
 /* ---- private messages -------------------------------------------------- */
 #define ODCM_SETCOLOR      (WM_USER + 100)  /* wParam text colour, lParam back colour */

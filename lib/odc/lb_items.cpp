@@ -26,6 +26,7 @@ bool reserve(ListArea& l, uint32_t need) {
     auto* fresh = static_cast<ODC_LIST_ITEM*>(HeapAlloc(h, 0, size_t(capacity) * sizeof(ODC_LIST_ITEM)));
     if (!fresh) return false;
     if (l.count) memcpy(fresh, l.items, size_t(l.count) * sizeof(ODC_LIST_ITEM));
+    if (l.measured_items == l.items) l.measured_items = fresh;  // the same items, moved
     release(l.items);
     l.items = fresh;
     l.capacity = uint32_t(capacity);
@@ -42,23 +43,15 @@ void free_item(ODC_LIST_ITEM& item) {
     item.text_info = nullptr;
 }
 
-// A fresh item holding text (a block from copy_text), laid out; false when
-// the layout fails (the text is freed then).
-bool new_item(ODC_CONTROL* c, wchar_t* text, ODC_LIST_ITEM& item) {
-    item = ODC_LIST_ITEM{};
-    item.text = text;
-    item.item_text_color = ODC_COLOR_KEEP;
-    item.item_back_color = ODC_COLOR_KEEP;
-    if (analyse_item(c, item)) return true;
-    free_item(item);
-    return false;
-}
-
-// A fresh item holding a copy of text, laid out, with room for one more item
-// in the array; false when any of it fails (nothing is kept then).
+// A fresh item holding a copy of text (not laid out yet), with room for one
+// more item in the array; false when any of it fails (nothing is kept then).
 bool prepare_item(ODC_CONTROL* c, const wchar_t* text, ODC_LIST_ITEM& item) {
     wchar_t* copy = copy_text(text);
-    if (!copy || !new_item(c, copy, item)) return false;
+    if (!copy) return false;
+    item = ODC_LIST_ITEM{};
+    item.text = copy;
+    item.item_text_color = ODC_COLOR_KEEP;
+    item.item_back_color = ODC_COLOR_KEEP;
     if (reserve(list_area(c), list_area(c).count + 1)) return true;
     free_item(item);
     return false;
@@ -159,6 +152,15 @@ void place(ListArea& l, uint32_t at, const ODC_LIST_ITEM& item) {
     ++l.count;
 }
 
+// Takes the item placed at index into the layout; when its text cannot be
+// laid out it is removed again and false returned.
+bool settle(ODC_CONTROL* c, uint32_t index) {
+    ListArea& l = list_area(c);
+    if (measure_new_item(c, l.items[index])) return true;
+    items_delete(c, index);
+    return false;
+}
+
 }  // namespace
 
 // ---- items -----------------------------------------------------------------------------
@@ -191,23 +193,32 @@ bool analyse_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
         item.text_info = info;
     }
     info->size = UNI_TEXTINFO_SIZE;
-    // The analysis needs a text; an empty item is measured as one that is empty.
-    static const wchar_t kEmpty[1] = {0};
     const uint32_t n = item.text ? item_length(item) : 0;
-    if (n == 0) {
-        *info = UNI_TEXTINFO{};
-        info->size = UNI_TEXTINFO_SIZE;
-        info->text = kEmpty;
-        info->font = c->font;
-        return true;
-    }
-    return UNI_ANALYZETEXT(0, c->font, item_chars(item), n, info) == 0;
+    if (n && UNI_ANALYZETEXT(0, c->font, item_chars(item), n, info) == 0) return true;
+    // An empty item, or one whose text cannot be laid out, is measured and
+    // drawn as an empty text.
+    static const wchar_t kEmpty[1] = {0};
+    *info = UNI_TEXTINFO{};
+    info->size = UNI_TEXTINFO_SIZE;
+    info->text = kEmpty;
+    info->font = c->font;
+    return n == 0;
 }
 
-void analyse_items(ODC_CONTROL* c) {
+const UNI_TEXTINFO* item_info(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
+    if (!item.text_info) analyse_item(c, item);
+    return static_cast<const UNI_TEXTINFO*>(item.text_info);
+}
+
+void forget_layouts(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
     for (uint32_t i = 0; i < l.count; ++i)
-        if (!analyse_item(c, l.items[i])) break;
+        if (auto* info = static_cast<UNI_TEXTINFO*>(l.items[i].text_info)) {
+            UNI_RELEASE_TEXTINFO(info);
+            release(info);
+            l.items[i].text_info = nullptr;
+        }
+    measure_all(l);
 }
 
 int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
@@ -215,24 +226,22 @@ int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
     ODC_LIST_ITEM item;
     if (!prepare_item(c, text, item)) return -2;
     (void)window;
+    uint32_t at = l.count;
     if (l.sort_order == 0) {
-        place(l, l.count, item);
+        place(l, at, item);
         l.ordered = 0;
-        return int32_t(l.count - 1);
-    }
-    if (l.ordered == l.sort_order + 2) {
+    } else if (l.ordered == l.sort_order + 2) {
         // The items are in order already: the new one goes where the sort
         // would put it.
-        const uint32_t at = upper_bound(l, item);
+        at = upper_bound(l, item);
         place(l, at, item);
         l.top = 0;
-        return int32_t(at);
+    } else {
+        place(l, at, item);
+        sort_items(c);
+        for (at = 0; at < l.count && l.items[at].text != item.text;) ++at;
     }
-    place(l, l.count, item);
-    sort_items(c);
-    for (uint32_t i = 0; i < l.count; ++i)
-        if (l.items[i].text == item.text) return int32_t(i);
-    return -2;
+    return settle(c, at) ? int32_t(at) : -2;
 }
 
 int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
@@ -241,14 +250,16 @@ int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
     if (!prepare_item(c, text, item)) return -2;
     place(l, index, item);
     l.ordered = 0;
-    return int32_t(index);
+    return settle(c, index) ? int32_t(index) : -2;
 }
 
 void items_delete(ODC_CONTROL* c, uint32_t index) {
     ListArea& l = list_area(c);
+    unmeasure_item(c, l.items[index]);
     free_item(l.items[index]);
     memmove(&l.items[index], &l.items[index + 1], size_t(l.count - index - 1) * sizeof(ODC_LIST_ITEM));
     --l.count;
+    clamp_top(l);
 }
 
 void items_clear(ODC_CONTROL* c) {
@@ -257,6 +268,9 @@ void items_clear(ODC_CONTROL* c) {
     l.count = 0;
     l.top = 0;
     l.ordered = l.sort_order + 2;  // nothing is out of order
+    l.widest = l.text_height = 0;  // the measure of no items
+    l.measured = 0;
+    l.measured_items = l.items;
 }
 
 bool items_init(ODC_CONTROL* c, uint32_t capacity) {
@@ -270,6 +284,7 @@ bool items_init(ODC_CONTROL* c, uint32_t capacity) {
     items_clear(c);
     release(l.items);
     l.items = fresh;
+    l.measured_items = fresh;
     l.capacity = capacity;
     return true;
 }
@@ -287,23 +302,44 @@ void sort_items(ODC_CONTROL* c) {
     l.top = 0;
 }
 
-void sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
+bool sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
     ListArea& l = list_area(c);
-    if (!compare || l.count < 2) return;
-    ODC_LIST_ITEM* a = l.items;
+    if (!compare || l.count < 2) return true;
+    // The comparison is the caller's code: it may destroy the list or change
+    // its items. The sort runs on a copy of the array, which stays valid
+    // whatever happens, and the order is taken over only when the list is
+    // still there with the same array and count.
+    ODC_LIST_ITEM* const items = l.items;
+    const uint32_t count = l.count;
+    const size_t bytes = size_t(count) * sizeof(ODC_LIST_ITEM);
+    auto* a = static_cast<ODC_LIST_ITEM*>(HeapAlloc(GetProcessHeap(), 0, bytes));
+    if (!a) return false;
+    memcpy(a, items, bytes);
     COMPAREITEMSTRUCT block = {};
     block.CtlType = type;
     block.CtlID = c->id;
     block.hwndItem = window;
+    bool gone = false;
     auto cmp = [&](int32_t i, int32_t j) {
+        if (gone) return 0;  // finish quickly; the result is dropped
         block.itemID1 = UINT(i);
         block.itemData1 = a[i].data;
         block.itemID2 = UINT(j);
         block.itemData2 = a[j].data;
-        return compare(&block);
+        const int32_t r = compare(&block);
+        gone = !alive(window, c) || l.items != items || l.count != count;
+        return r;
     };
-    quicksort(a, 0, int32_t(l.count) - 1, cmp);
-    l.ordered = 0;
+    const bool sorted = guarded([&] {
+        quicksort(a, 0, int32_t(count) - 1, cmp);
+        return 0u;
+    }) == 0 && !gone;
+    if (sorted) {
+        memcpy(items, a, bytes);
+        l.ordered = 0;
+    }
+    HeapFree(GetProcessHeap(), 0, a);
+    return sorted;
 }
 
 int32_t find_text(ODC_CONTROL* c, int32_t start, const wchar_t* text) {

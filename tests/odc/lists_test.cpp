@@ -508,7 +508,7 @@ TEST(OdcListRender, ImagesIndentsColoursAndHighlight) {
     HWND w = list(0, 160, 100);
     ODC_LB_SETITEMHEIGHT(w, 20);
     fill(w, {L"a", L"b", L"c", L"d"});
-    Image red(8, 8, 0xFFFF0000u), green(8, 8, 0xFF00FF00u), half(8, 8, 0x800000FFu);
+    Image red(8, 8, 0xFFFF0000u), green(8, 8, 0xFF00FF00u), half(8, 8, 0x80000080u);  // premultiplied
     const IMG_CELL* pair[2] = {&red.cell, &green.cell};
     ODC_LB_SETITEMIMAGE(w, 0, pair);
     ODC_LB_SETITEMINDENT(w, 0, 10);
@@ -525,9 +525,12 @@ TEST(OdcListRender, ImagesIndentsColoursAndHighlight) {
     EXPECT_EQ(surface_pixel(c, 13, 5), window);   // above it
     // Row 2: its own back colour.
     EXPECT_EQ(surface_pixel(c, 150, 41), 0xFF00FFFFu);
-    // Row 3: half-transparent blue over the window colour.
+    // Row 3: half-transparent blue over the window colour, premultiplied as
+    // the library's blend takes it: S + D * (255 - Sa) / 256.
     const uint32_t blended = surface_pixel(c, 4, 70);
-    EXPECT_NEAR(int(blended & 0xFF), (255 + int(GetBValue(GetSysColor(COLOR_WINDOW)))) / 2, 2);
+    EXPECT_EQ(blended >> 24, 0xFFu);
+    EXPECT_EQ(int(blended & 0xFF), 0x80 + ((int(GetBValue(GetSysColor(COLOR_WINDOW))) * 127) >> 8));
+    EXPECT_EQ(int(blended >> 16 & 0xFF), (int(GetRValue(GetSysColor(COLOR_WINDOW))) * 127) >> 8);
     // Selected without the focus: the light colour and the selected image.
     ODC_LB_SETCURSEL(w, 0);
     EXPECT_EQ(surface_pixel(c, 13, 10), 0xFF00FF00u);

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <string>
+
 namespace odctest {
 
 namespace {
@@ -121,6 +123,47 @@ uint32_t surface_pixel(const ODC_CONTROL* c, int x, int y) {
 void poke_surface(const ODC_CONTROL* c, int x, int y, uint32_t value) {
     GdiFlush();
     if (uint32_t* p = pixel_at(c, x, y)) *p = value;
+}
+
+namespace {
+
+Trap g_trap;
+struct Made {
+    std::string cls;
+    DWORD style;
+    int width, height;
+} g_made;
+
+LRESULT CALLBACK trap_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && HIWORD(wp) == g_trap.code && lp && !g_trap.newcomer) {
+        DestroyWindow(reinterpret_cast<HWND>(lp));
+        g_trap.newcomer = make(g_made.cls.c_str(), g_made.style, 0, 100, g_made.width, g_made.height, w);
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+}  // namespace
+
+Trap& trap(uint16_t code) {
+    if (!g_trap.parent || !IsWindow(g_trap.parent)) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = trap_proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "odctest_trap";
+        RegisterClassA(&wc);
+        g_trap.parent = CreateWindowExA(0, "odctest_trap", "trap", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                        nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    if (g_trap.newcomer && IsWindow(g_trap.newcomer)) DestroyWindow(g_trap.newcomer);
+    g_trap.newcomer = nullptr;
+    g_trap.code = code;
+    return g_trap;
+}
+
+HWND make_trapped(const char* cls, DWORD style, int width, int height) {
+    g_made = Made{cls, style, width, height};
+    return make(cls, style, 0, 100, width, height, g_trap.parent);
 }
 
 uint32_t heap_blocks() {

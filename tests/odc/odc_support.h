@@ -47,4 +47,18 @@ void poke_surface(const ODC_CONTROL* c, int x, int y, uint32_t value);
 // Busy blocks on the controls' private heap.
 uint32_t heap_blocks();
 
+// A parent that destroys the control which sends it the notification code
+// (WM_COMMAND) and at once makes a newcomer of the same class and style in
+// its place: the newcomer's record is likely to take the freed one's memory,
+// so a control that goes on with its record after the notification shows up
+// as a newcomer changed by itself.
+struct Trap {
+    uint16_t code;       // the notification that destroys its sender
+    HWND parent;         // the trap window (the controls' parent)
+    HWND newcomer;       // made when the trap went off, else null
+};
+Trap& trap(uint16_t code);
+// A control of class cls as a child of the trap window.
+HWND make_trapped(const char* cls, DWORD style, int width = 120, int height = 100);
+
 }  // namespace odctest
