@@ -266,7 +266,7 @@ using vz::bad;
  *   more than 65535 units or one that cannot be laid out. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_ADDSTRING(HWND window, const wchar_t* text) {
     if (bad(text)) return LB_ERRSPACE;
-    ODC_CONTROL* c = list_of(window);
+    ODC_CONTROL* c = find_record(window, bit(ODC_KIND_LIST));  // waiting adds stay waiting
     if (!c) return LB_ERRSPACE;
     const int32_t r = items_add(window, c, text);
     if (r < 0) return r;

@@ -149,6 +149,7 @@ void clamp_top(ListArea& l) {
 
 void measure_items(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
+    if (l.pending_count) join_pending(c);  // a record drawn without its window
     if (measure_holds(l, l.count)) return;
     l.widest = 0;
     l.text_height = 0;
@@ -185,6 +186,7 @@ void list_scrollbars(HWND window, ODC_CONTROL* c, bool redraw) {
 
 void render_list(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
+    if (l.pending_count) join_pending(c);
     Dib s;
     if (vz::img::read_dib32(c->surface, &s)) return;
     const bool transparent = c->flags & ODCF_TRANSPARENT;

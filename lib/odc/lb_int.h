@@ -16,6 +16,9 @@ inline uint32_t item_length(const ODC_LIST_ITEM& item) { return uint16_t(item.te
 // reading the text, or, in a list whose layout is kept up to date, a layout
 // that fails).
 int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text);
+// Puts the adds waiting in a list (ListArea::pending) among its items, and
+// releases the waiting room (release) when asked.
+void join_pending(ODC_CONTROL* c, bool release = false);
 // Inserts a copy of text at index (below count). The index, or -2.
 int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text);
 // Removes item index (below count) and frees its text and layout.

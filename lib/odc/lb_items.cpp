@@ -52,7 +52,8 @@ bool prepare_item(ODC_CONTROL* c, const wchar_t* text, ODC_LIST_ITEM& item) {
     item.text = copy;
     item.item_text_color = ODC_COLOR_KEEP;
     item.item_back_color = ODC_COLOR_KEEP;
-    if (reserve(list_area(c), list_area(c).count + 1)) return true;
+    ListArea& l = list_area(c);
+    if (reserve(l, l.count + l.pending_count + 1)) return true;
     free_item(item);
     return false;
 }
@@ -152,6 +153,44 @@ void place(ListArea& l, uint32_t at, const ODC_LIST_ITEM& item) {
     ++l.count;
 }
 
+// A sorted add waiting to join the items: the item and its place among them.
+struct Waiting {
+    ODC_LIST_ITEM item;
+    uint32_t at;
+};
+constexpr uint32_t kMostWaiting = 512;
+
+// Lists that fill with redraw off, in order, keep their sorted adds waiting.
+bool may_wait(const ODC_CONTROL* c) {
+    const ListArea& l = list_area(const_cast<ODC_CONTROL*>(c));
+    return c->kind == ODC_KIND_LIST && (c->flags & ODCF_NOREDRAW) && l.sort_order != 0 &&
+           l.ordered == l.sort_order + 2;
+}
+
+// Adds item to the waiting ones, in order after every equal one; its index
+// among items and waiting adds together, or -1 without room to wait.
+int32_t wait(ODC_CONTROL* c, const ODC_LIST_ITEM& item) {
+    ListArea& l = list_area(c);
+    if (!l.pending && !(l.pending = alloc_zero(kMostWaiting * sizeof(Waiting)))) return -1;
+    auto* w = static_cast<Waiting*>(l.pending);
+    const uint32_t at = upper_bound(l, item);
+    // A waiting add with an earlier place sorts before the new one, one with
+    // a later place after it: only those with the same place are compared.
+    uint32_t lo = 0, hi = l.pending_count;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        if (w[mid].at < at || (w[mid].at == at && compare_items(l, item, w[mid].item) >= 0)) lo = mid + 1;
+        else hi = mid;
+    }
+    memmove(&w[lo + 1], &w[lo], size_t(l.pending_count - lo) * sizeof(Waiting));
+    w[lo] = Waiting{item, at};
+    ++l.pending_count;
+    l.top = 0;
+    const int32_t index = int32_t(at + lo);
+    if (l.pending_count == kMostWaiting) join_pending(c);
+    return index;
+}
+
 // Takes the item placed at index into the layout; when its text cannot be
 // laid out it is removed again and false returned.
 bool settle(ODC_CONTROL* c, uint32_t index) {
@@ -226,6 +265,12 @@ int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
     ODC_LIST_ITEM item;
     if (!prepare_item(c, text, item)) return -2;
     (void)window;
+    if (may_wait(c)) {
+        const int32_t index = wait(c, item);
+        if (index >= 0) return index;
+    } else if (l.pending_count) {
+        join_pending(c);
+    }
     uint32_t at = l.count;
     if (l.sort_order == 0) {
         place(l, at, item);
@@ -251,6 +296,26 @@ int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
     place(l, index, item);
     l.ordered = 0;
     return settle(c, index) ? int32_t(index) : -2;
+}
+
+void join_pending(ODC_CONTROL* c, bool release_room) {
+    ListArea& l = list_area(c);
+    auto* w = static_cast<Waiting*>(l.pending);
+    // From the last waiting add down: the items from its place on move up
+    // past it and every waiting add before it, each item once.
+    uint32_t end = l.count;
+    for (uint32_t j = l.pending_count; j-- > 0;) {
+        const uint32_t at = w[j].at;
+        memmove(&l.items[at + j + 1], &l.items[at], size_t(end - at) * sizeof(ODC_LIST_ITEM));
+        l.items[at + j] = w[j].item;
+        end = at;
+    }
+    l.count += l.pending_count;
+    l.pending_count = 0;
+    if (release_room) {
+        release(l.pending);
+        l.pending = nullptr;
+    }
 }
 
 void items_delete(ODC_CONTROL* c, uint32_t index) {

@@ -119,6 +119,12 @@ int32_t sort_order_of(uint32_t kind, uint32_t style) {
 // ---- records of windows ------------------------------------------------------
 
 ODC_CONTROL* lookup(HWND window, uint32_t mask) {
+    ODC_CONTROL* c = find_record(window, mask);
+    if (c && (bit(c->kind) & kListKinds) && list_area(c).pending_count) join_pending(c);
+    return c;
+}
+
+ODC_CONTROL* find_record(HWND window, uint32_t mask) {
     if (!window || !g_module.heap) return nullptr;
     // Only windows of this process's control classes hold a record: the
     // extra bytes of any other window may hold anything.
@@ -399,6 +405,7 @@ LRESULT destroy(HWND window, ODC_CONTROL* c) {
     if (bit(c->kind) & kTextKinds) free_lines(c);
     if (bit(c->kind) & kListKinds) {
         ListArea& l = list_area(c);
+        join_pending(c, true);
         for (uint32_t i = 0; i < l.count; ++i) {
             release(l.items[i].text);
             if (auto* info = static_cast<UNI_TEXTINFO*>(l.items[i].text_info)) {
@@ -424,7 +431,9 @@ LRESULT destroy(HWND window, ODC_CONTROL* c) {
 // ---- window procedures ------------------------------------------------------------
 
 LRESULT CALLBACK control_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-    if (ODC_CONTROL* c = lookup(window, kAnyKind)) {
+    if (ODC_CONTROL* c = find_record(window, kAnyKind)) {
+        // Every message but the next add sees the list's waiting adds in place.
+        if ((bit(c->kind) & kListKinds) && list_area(c).pending_count && message != LB_ADDSTRING) join_pending(c);
         for (const Message* m = own_table(c->kind); m && m->message; ++m)
             if (m->message == message) return m->handler(window, c, wp, lp);
         for (auto* m = static_cast<const Message*>(c->message_table); m && m->message; ++m)

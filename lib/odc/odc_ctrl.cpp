@@ -83,10 +83,11 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_PAINT(HWND window) {
         RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     } else {
         // The frame only where the control draws one that follows its state
-        // (buttons); the scroll bars draw themselves when they change.
-        const bool frame = c->kind == ODC_KIND_PUSH_BUTTON || c->kind == ODC_KIND_IMAGE_BUTTON;
-        RedrawWindow(window, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | (frame ? RDW_FRAME : 0u));
+        // (framed buttons); the scroll bars draw themselves when
+        // they change. The controls have no children.
+        const bool frame = (c->kind == ODC_KIND_PUSH_BUTTON || c->kind == ODC_KIND_IMAGE_BUTTON) &&
+                           (c->flags & (ODCF_THIN_FRAME | ODCF_SUNKEN_FRAME));
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | (frame ? RDW_FRAME : 0u));
     }
     return 1;
 }

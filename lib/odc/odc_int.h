@@ -82,6 +82,12 @@ struct __attribute__((may_alias)) ListArea {
     // client fills the array itself) has the next layout measure every item.
     uint32_t measured;
     const ODC_LIST_ITEM* measured_items;
+    // Sorted adds into a list filling with redraw off wait here, in order,
+    // each with its place among the items, and join them in one pass when
+    // anything else looks at the list (lookup): a long fill then moves each
+    // item a few times instead of once per add.
+    void* pending;
+    uint32_t pending_count;
 };
 constexpr uint32_t kMeasureAll = 0xFFFFFFFFu;
 struct __attribute__((may_alias)) ComboArea {
@@ -114,8 +120,11 @@ constexpr uint32_t kOpaqueSurface = 0x20000000u;  // the last render left every 
 // ---- records of windows --------------------------------------------------------
 constexpr int kRecordSlot = 4;  // extra-byte index of the record pointer
 // The record of a control window of this process whose kind is in mask, else
-// null. Windows of other classes are never read.
+// null. Windows of other classes are never read. A list's waiting adds join
+// its items first.
 ODC_CONTROL* lookup(HWND window, uint32_t mask);
+// The same without joining them (for the add itself).
+ODC_CONTROL* find_record(HWND window, uint32_t mask);
 
 // ---- message tables ----------------------------------------------------------
 using Handler = LRESULT (*)(HWND window, ODC_CONTROL* c, WPARAM wp, LPARAM lp);

@@ -44,7 +44,9 @@ LRESULT on_size(HWND w, ODC_CONTROL* c, WPARAM, LPARAM lp) {
     if (HBITMAP old = static_cast<HBITMAP>(InterlockedExchangePointer(reinterpret_cast<void**>(&c->surface), nullptr)))
         DeleteObject(old);
     c->surface = create_surface(c->width, c->height);
-    update(w, c);
+    // The new surface is rendered before it is first shown or read, not now:
+    // a window being created or laid out may change again before that.
+    update_later(w, c);
     return 0;
 }
 

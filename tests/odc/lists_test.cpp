@@ -332,16 +332,24 @@ TEST(OdcListOrder, ManySortedAddsStayInOrder) {
     ODC_CTRL_SETREDRAW(w, 0);
     uint32_t state = 12345;
     std::vector<std::wstring> words;
+    // Looked at after every add, then after every 37th (adds in between
+    // wait to join the items), then after none for 1,100 adds; short words
+    // of few letters in both cases make many equal ones.
     for (int i = 0; i < 3000; ++i) {
         wchar_t t[8];
-        for (int k = 0; k < 6; ++k) t[k] = wchar_t(L'a' + LIB_RANDOM(&state, 26));
-        t[6] = 0;
+        const bool short_word = i % 3 == 0;
+        for (int k = 0; k < 6; ++k)
+            t[k] = short_word ? L"aAbB"[LIB_RANDOM(&state, 4)] : wchar_t(L'a' + LIB_RANDOM(&state, 26));
+        t[short_word ? 2 : 6] = 0;
         const int32_t at = ODC_LB_ADDSTRING(w, t);
         ASSERT_GE(at, 0);
-        wchar_t back[8];
-        ASSERT_EQ(ODC_LB_GETTEXT(w, uint32_t(at), back), 6);
-        ASSERT_STREQ(back, t);  // the index answered is where the item is
+        if (i < 500 || (i < 1900 && i % 37 == 0)) {
+            wchar_t back[8];
+            ASSERT_EQ(ODC_LB_GETTEXT(w, uint32_t(at), back), int32_t(wcslen(t)));
+            ASSERT_STREQ(back, t) << i;  // the index answered is where the item is
+        }
     }
+    EXPECT_EQ(ODC_LB_GETCOUNT(w), 3000);
     const auto t = texts_of(w);
     for (size_t i = 1; i < t.size(); ++i)
         ASSERT_LE(CompareStringW(GetUserDefaultLCID(), NORM_IGNORECASE, t[i - 1].c_str(), -1, t[i].c_str(), -1),
