@@ -81,13 +81,19 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_PAINT(HWND window) {
         HWND parent = GetParent(window);
         MapWindowPoints(window, parent, reinterpret_cast<POINT*>(&r), 2);
         RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    } else {
-        // The frame only where the control draws one that follows its state
-        // (framed buttons); the scroll bars draw themselves when
-        // they change. The controls have no children.
-        const bool frame = (c->kind == ODC_KIND_PUSH_BUTTON || c->kind == ODC_KIND_IMAGE_BUTTON) &&
-                           (c->flags & (ODCF_THIN_FRAME | ODCF_SUNKEN_FRAME));
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | (frame ? RDW_FRAME : 0u));
+    } else if ((c->kind == ODC_KIND_PUSH_BUTTON || c->kind == ODC_KIND_IMAGE_BUTTON) &&
+               (c->flags & (ODCF_THIN_FRAME | ODCF_SUNKEN_FRAME))) {
+        // A framed button's frame follows its state: both are painted.
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    } else if (IsWindowVisible(window)) {
+        // The whole surface goes on the screen at once, which is what a
+        // paint of the whole client area would do (the scroll bars draw
+        // themselves when they change).
+        if (HDC dc = GetDC(window)) {
+            blend_surface(c, dc, 0, 0);
+            ReleaseDC(window, dc);
+            ValidateRect(window, nullptr);
+        }
     }
     return 1;
 }

@@ -149,6 +149,11 @@ void update(HWND window, ODC_CONTROL* c);
 void update_later(HWND window, ODC_CONTROL* c);
 // Renders a surface that waits for it.
 void render_pending(ODC_CONTROL* c);
+// Blends the surface (its part within part, in surface coordinates, or all
+// of it) onto dc at (x, y) with the record's opacity; the surface's pixels
+// carry their own alpha (0 where transparent). A surface that waits for a
+// render is rendered first; an opaque one at full opacity is copied.
+void blend_surface(ODC_CONTROL* c, HDC dc, int x, int y, const RECT* part = nullptr);
 // Sends WM_COMMAND(id, code) from the control to its notify window. False
 // when the control is gone afterwards (the receiver destroyed it): the
 // caller must not touch c again.

@@ -8,12 +8,6 @@
 
 namespace vz::odc {
 
-// Blends the surface (its part within part, in surface coordinates, or all
-// of it) onto dc at (x, y) with the record's opacity; the surface's pixels
-// carry their own alpha (0 where transparent). A surface that waits for a
-// render is rendered first.
-void blend_surface(ODC_CONTROL* c, HDC dc, int x, int y, const RECT* part = nullptr);
-
 namespace {
 
 // ---- every kind -------------------------------------------------------------------
