@@ -12,8 +12,8 @@
 
 using namespace odctest;
 using vz::odc::combo_area;
-using vz::odc::list_area;
 using vz::odc::ComboArea;
+using vz::odc::list_area;
 using vz::odc::ListArea;
 
 namespace {
@@ -59,17 +59,6 @@ void fill(HWND w, int n, bool combo = false) {
 // ---- receivers that destroy the control --------------------------------------------
 
 TEST(OdcHostileLists, ANotificationThatDestroysTheControlEndsTheWork) {
-    // Each case: a control, the set-up (the trap not yet armed), the
-    // notification whose receiver destroys it and what makes the control
-    // send it. The newcomer made in its place must stay as it was made.
-    struct Case {
-        const char* name;
-        const char* cls;
-        DWORD style;
-        std::function<void(HWND)> setup;
-        uint16_t code;
-        std::function<void(HWND)> act;
-    };
     const auto open_filled = [](HWND w) {
         fill(w, 30, true);
         ODC_CB_SETCURSEL(w, 0);
@@ -80,7 +69,7 @@ TEST(OdcHostileLists, ANotificationThatDestroysTheControlEndsTheWork) {
             if (HWND drop = combo_area(rec(w)).drop_window) SendMessageA(drop, WM_KEYDOWN, k, 0);
         };
     };
-    const Case cases[] = {
+    const std::vector<TrapCase> cases = {
         {"list keyboard scroll", ODC_CLASS_LIST, WS_VSCROLL | LBS_NOTIFY, [](HWND w) { fill(w, 40); }, EN_VSCROLL,
          [](HWND w) { SendMessageA(w, WM_KEYDOWN, VK_NEXT, 0); }},
         {"list click", ODC_CLASS_LIST, LBS_NOTIFY, [](HWND w) { fill(w, 3); }, LBN_SELCHANGE,
@@ -97,28 +86,14 @@ TEST(OdcHostileLists, ANotificationThatDestroysTheControlEndsTheWork) {
         {"combo drop-down keys", ODC_CLASS_COMBO, 0, open_filled, EN_VSCROLL, drop_key(VK_DOWN)},
         {"combo drop-down choice", ODC_CLASS_COMBO, 0, open_filled, CBN_SELCHANGE, drop_key(VK_RETURN)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Trap& t = trap(0);
-        HWND w = make_trapped(c.cls, WS_VISIBLE | c.style);
-        ASSERT_TRUE(w);
-        c.setup(w);
-        t.code = c.code;
-        c.act(w);
-        EXPECT_FALSE(IsWindow(w));
-        ASSERT_TRUE(t.newcomer);
-        ODC_CONTROL* n = rec(t.newcomer);
-        ASSERT_TRUE(n);
-        EXPECT_EQ(n->magic, ODC_MAGIC);
-        EXPECT_EQ(n->flags & (ODCF_PRESSED | ODCF_CHECKED), 0u);
+    expect_work_ends(cases, 120, 100, [](ODC_CONTROL* n) {
         EXPECT_EQ(list_area(n).top, 0u);
         EXPECT_EQ(list_area(n).count, 0u);
         if (n->kind == ODC_KIND_COMBO) {
             EXPECT_EQ(combo_area(n).cur_sel, -1);
             EXPECT_FALSE(combo_area(n).drop_window);
         }
-    }
-    trap(0);
+    });
 }
 
 // The comparison destroys the list it sorts and makes another list, which
@@ -143,8 +118,8 @@ TEST(OdcHostileLists, ASortThatDestroysTheListFailsAndLeavesOthersAlone) {
             combo ? ODC_CB_SETITEMDATA(g_sorted, uint32_t(i), uint32_t(199 - i))
                   : ODC_LB_SETITEMDATA(g_sorted, uint32_t(i), uint32_t(199 - i));
         }
-        const int32_t r = combo ? ODC_CB_SORT(g_sorted, destroying_comparison)
-                                : ODC_LB_SORT(g_sorted, destroying_comparison);
+        const int32_t r =
+            combo ? ODC_CB_SORT(g_sorted, destroying_comparison) : ODC_LB_SORT(g_sorted, destroying_comparison);
         EXPECT_EQ(r, -1);
         EXPECT_FALSE(IsWindow(g_sorted));
         ASSERT_TRUE(g_other);
@@ -162,42 +137,48 @@ TEST(OdcHostileLists, ASortThatDestroysTheListFailsAndLeavesOthersAlone) {
 
 TEST(OdcHostileLists, FreedAndImpossibleCellsDrawWhatCanBeDrawn) {
     Picture red(8, 8, 0xFFFF0000u);
-    const uint32_t objects = vztest::gdi_object_count();
     // A cell whose memory was given back, and cells of impossible sizes.
     IMG_CELL* gone = static_cast<IMG_CELL*>(vztest::unreadable_address());
     IMG_CELL tall = {red.bitmap, 0, 0, 8, 0x7FFFFFFF};
     IMG_CELL wide = {red.bitmap, 0, 0, 0x7FFFFFFF, 8};
     IMG_CELL outside = {red.bitmap, 100, 100, 8, 8};
     const IMG_CELL* const cells[] = {gone, &tall, &wide, &outside};
-    for (const IMG_CELL* cell : cells) {
-        SCOPED_TRACE(cell == gone ? "freed" : cell == &tall ? "tall" : cell == &wide ? "wide" : "outside");
-        HWND list = make(ODC_CLASS_LIST, WS_VISIBLE, 0, 21, 160, 100);
-        ODC_LB_SETITEMHEIGHT(list, 20);
-        fill(list, 3);
-        const IMG_CELL* pair[2] = {cell, cell};
-        EXPECT_EQ(ODC_LB_SETITEMIMAGE(list, 1, pair), 0);
-        HWND cb = make(ODC_CLASS_COMBO, WS_VISIBLE, 0, 31, 140, 120);
-        fill(cb, 3, true);
-        ODC_CB_SETITEMIMAGE(cb, 0, pair);
-        ODC_CB_SETCURSEL(cb, 0);
-        for (int i = 0; i < 20; ++i) {
-            EXPECT_EQ(ODC_CTRL_DRAW(list), 1u);
-            EXPECT_EQ(ODC_CTRL_DRAW(cb), 1u);
+    // The first round fills the platform's caches (fonts, device contexts);
+    // the second must leave the object count as it found it.
+    uint32_t objects = 0;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) objects = vztest::gdi_object_count();
+        for (const IMG_CELL* cell : cells) {
+            SCOPED_TRACE(cell == gone ? "freed" : cell == &tall ? "tall" : cell == &wide ? "wide" : "outside");
+            HWND list = make(ODC_CLASS_LIST, WS_VISIBLE, 0, 21, 160, 100);
+            ODC_LB_SETITEMHEIGHT(list, 20);
+            fill(list, 3);
+            const IMG_CELL* pair[2] = {cell, cell};
+            EXPECT_EQ(ODC_LB_SETITEMIMAGE(list, 1, pair), 0);
+            HWND cb = make(ODC_CLASS_COMBO, WS_VISIBLE, 0, 31, 140, 120);
+            fill(cb, 3, true);
+            ODC_CB_SETITEMIMAGE(cb, 0, pair);
+            ODC_CB_SETCURSEL(cb, 0);
+            for (int i = 0; i < 20; ++i) {
+                EXPECT_EQ(ODC_CTRL_DRAW(list), 1u);
+                EXPECT_EQ(ODC_CTRL_DRAW(cb), 1u);
+            }
+            const ListArea& l = list_area(rec(list));
+            // The item is as wide as what of the image can be drawn, and the
+            // rows keep their text.
+            EXPECT_LT(l.widest, 200u);
+            if (cell == &tall || cell == &wide) {
+                EXPECT_EQ(surface_pixel(rec(list), 4, 30),
+                          0xFFFF0000u);  // the clipped image, in its row
+                EXPECT_EQ(surface_pixel(rec(list), 4, 41), rgb_of(GetSysColor(COLOR_WINDOW)));
+            }
+            // The surfaces are still free to be selected: nothing kept them.
+            HDC dc = CreateCompatibleDC(nullptr);
+            EXPECT_TRUE(SelectObject(dc, rec(cb)->surface));
+            DeleteDC(dc);
+            DestroyWindow(list);
+            DestroyWindow(cb);
         }
-        const ListArea& l = list_area(rec(list));
-        // The item is as wide as what of the image can be drawn, and the
-        // rows keep their text.
-        EXPECT_LT(l.widest, 200u);
-        if (cell == &tall || cell == &wide) {
-            EXPECT_EQ(surface_pixel(rec(list), 4, 30), 0xFFFF0000u);  // the clipped image, in its row
-            EXPECT_EQ(surface_pixel(rec(list), 4, 41), rgb_of(GetSysColor(COLOR_WINDOW)));
-        }
-        // The surfaces are still free to be selected: nothing kept them.
-        HDC dc = CreateCompatibleDC(nullptr);
-        EXPECT_TRUE(SelectObject(dc, rec(cb)->surface));
-        DeleteDC(dc);
-        DestroyWindow(list);
-        DestroyWindow(cb);
     }
     EXPECT_EQ(vztest::gdi_object_count(), objects);
 }
@@ -228,7 +209,8 @@ TEST(OdcHostileLists, ImagesBlendPremultipliedAndKeepOpaqueBlack) {
         ODC_CB_SETCURSEL(cb, 1);
         const ODC_CONTROL* c = rec(cb);
         const int iy = int(list_area(const_cast<ODC_CONTROL*>(c)).item_height - 8) / 2;
-        EXPECT_EQ(surface_pixel(c, 4, iy + 2), 0xFF000000u);  // the face: black, not a hole
+        EXPECT_EQ(surface_pixel(c, 4, iy + 2),
+                  0xFF000000u);  // the face: black, not a hole
         ODC_CB_SETCURSEL(cb, 0);
         EXPECT_EQ(surface_pixel(c, 4, iy + 2), want);
         // The drop-down's rows: the grey item is hot (the current one), the
@@ -263,8 +245,16 @@ TEST(OdcHostileLists, TopIndexStaysWithinTheItems) {
         {"thumb far beyond", [&] { SendMessageA(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1000), 0); }, 20},
         {"thumb in range", [&] { SendMessageA(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 7), 0); }, 7},
         {"bottom", [&] { SendMessageA(w, WM_VSCROLL, SB_BOTTOM, 0); }, 20},
-        {"delete ten from the end", [&] { for (int i = 0; i < 10; ++i) ODC_LB_DELETESTRING(w, 14 - i); }, 10},
-        {"delete down to three", [&] { while (ODC_LB_GETCOUNT(w) > 3) ODC_LB_DELETESTRING(w, 0); }, 0},
+        {"delete ten from the end",
+         [&] {
+             for (int i = 0; i < 10; ++i) ODC_LB_DELETESTRING(w, 14 - i);
+         },
+         10},
+        {"delete down to three",
+         [&] {
+             while (ODC_LB_GETCOUNT(w) > 3) ODC_LB_DELETESTRING(w, 0);
+         },
+         0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

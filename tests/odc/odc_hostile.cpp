@@ -43,24 +43,16 @@ TEST(OdcHostile, ATextWhoseLinesNeedMoreThan32BitsIsRefusedWhole) {
     VirtualFree(text, 0, MEM_RELEASE);
     EXPECT_EQ(text_area(rec(w)).line_count, 0u);  // without text
     EXPECT_FALSE(text_area(rec(w)).lines);
-    EXPECT_EQ(heap_blocks(), blocks - 1);         // the old lines went, nothing new stayed
+    EXPECT_EQ(heap_blocks(), blocks - 1);  // the old lines went, nothing new stayed
     EXPECT_EQ(ODC_CTRL_SETTEXT(w, 2, L"xy"), 1u);  // and the control goes on
     DestroyWindow(w);
 }
 
 TEST(OdcHostile, ANotificationThatDestroysTheControlEndsTheWork) {
-    struct Case {
-        const char* name;
-        const char* cls;
-        DWORD style;
-        std::function<void(HWND)> setup;
-        uint16_t code;
-        std::function<void(HWND)> act;
-    };
     static const wchar_t kLines[] = L"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15";
     const auto lines = [](HWND w) { ODC_CTRL_SETTEXT(w, uint32_t(wcslen(kLines)), kLines); };
     const auto nothing = [](HWND) {};
-    const Case cases[] = {
+    const std::vector<TrapCase> cases = {
         {"check box key", ODC_CLASS_BUTTON, BS_CHECKBOX, nothing, BN_CLICKED,
          [](HWND w) {
              SendMessageA(w, WM_KEYDOWN, VK_SPACE, 0);
@@ -72,23 +64,9 @@ TEST(OdcHostile, ANotificationThatDestroysTheControlEndsTheWork) {
         {"view keyboard scroll", ODC_CLASS_VIEW, WS_VSCROLL | 0x100, lines, EN_VSCROLL,
          [](HWND w) { SendMessageA(w, WM_KEYDOWN, VK_NEXT, 0); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Trap& t = trap(0);
-        HWND w = make_trapped(c.cls, WS_VISIBLE | c.style, 80, 40);
-        ASSERT_TRUE(w);
-        c.setup(w);
-        t.code = c.code;
-        c.act(w);
-        EXPECT_FALSE(IsWindow(w));
-        ASSERT_TRUE(t.newcomer);
-        ODC_CONTROL* n = rec(t.newcomer);
-        ASSERT_TRUE(n);
-        EXPECT_EQ(n->magic, ODC_MAGIC);
-        EXPECT_EQ(n->flags & (ODCF_PRESSED | ODCF_CHECKED), 0u);
+    expect_work_ends(cases, 80, 40, [](ODC_CONTROL* n) {
         if (n->kind == ODC_KIND_VIEW) EXPECT_EQ(text_area(n).top_line, 0u);
-    }
-    trap(0);
+    });
 }
 
 TEST(OdcHostile, ImageLabelCells) {
@@ -148,9 +126,12 @@ TEST(OdcHostile, DisabledControlsDrawInGrey) {
         RECT text;
     };
     const Case cases[] = {
-        {ODC_CLASS_LABEL, SS_LEFT, {0, 0, 120, 60}},     {ODC_CLASS_BUTTON, BS_CHECKBOX, {22, 0, 120, 60}},
-        {ODC_CLASS_BUTTON, BS_GROUPBOX, {6, 0, 30, 30}}, {ODC_CLASS_VIEW, 0, {0, 0, 120, 60}},
-        {ODC_CLASS_LIST, 0, {0, 0, 120, 60}},           {ODC_CLASS_COMBO, 0, {0, 0, 90, 60}},
+        {ODC_CLASS_LABEL, SS_LEFT, {0, 0, 120, 60}},
+        {ODC_CLASS_BUTTON, BS_CHECKBOX, {22, 0, 120, 60}},
+        {ODC_CLASS_BUTTON, BS_GROUPBOX, {6, 0, 30, 30}},
+        {ODC_CLASS_VIEW, 0, {0, 0, 120, 60}},
+        {ODC_CLASS_LIST, 0, {0, 0, 120, 60}},
+        {ODC_CLASS_COMBO, 0, {0, 0, 90, 60}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.cls) + " " + std::to_string(k.style));

@@ -166,6 +166,27 @@ HWND make_trapped(const char* cls, DWORD style, int width, int height) {
     return make(cls, style, 0, 100, width, height, g_trap.parent);
 }
 
+void expect_work_ends(const std::vector<TrapCase>& cases, int width, int height,
+                      const std::function<void(ODC_CONTROL*)>& check) {
+    for (const TrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trap& t = trap(0);
+        HWND w = make_trapped(c.cls, WS_VISIBLE | c.style, width, height);
+        ASSERT_TRUE(w);
+        c.setup(w);
+        t.code = c.code;
+        c.act(w);
+        EXPECT_FALSE(IsWindow(w));
+        ASSERT_TRUE(t.newcomer);
+        ODC_CONTROL* n = rec(t.newcomer);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->magic, ODC_MAGIC);
+        EXPECT_EQ(n->flags & (ODCF_PRESSED | ODCF_CHECKED), 0u);
+        check(n);
+    }
+    trap(0);
+}
+
 uint32_t heap_blocks() {
     HANDLE h = vz::odc::heap();
     if (!h) return 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vezare/vezare.h>
 
+#include <functional>
 #include <vector>
 
 #include "odc/odc_int.h"
@@ -60,5 +61,20 @@ struct Trap {
 Trap& trap(uint16_t code);
 // A control of class cls as a child of the trap window.
 HWND make_trapped(const char* cls, DWORD style, int width = 120, int height = 100);
+// One case of a receiver that destroys the control: its class and style,
+// the set-up (the trap not yet armed), the notification whose receiver
+// destroys it and what makes the control send it.
+struct TrapCase {
+    const char* name;
+    const char* cls;
+    DWORD style;
+    std::function<void(HWND)> setup;
+    uint16_t code;
+    std::function<void(HWND)> act;
+};
+// Runs each case: the control must be gone, and the newcomer made in its
+// place must be as it was made (check looks at its kind's own state).
+void expect_work_ends(const std::vector<TrapCase>& cases, int width, int height,
+                      const std::function<void(ODC_CONTROL*)>& check);
 
 }  // namespace odctest
