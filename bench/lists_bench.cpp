@@ -76,7 +76,8 @@ void redraw_on(int n) {
 
 void run(int n) {
     const std::vector<std::wstring> texts = words(n);
-    const int rounds = n > 10000 ? 1 : 5;
+    // The machine is shared: short cases take the best of many rounds.
+    const int rounds = n > 10000 ? 1 : 15;
     char name[64];
 
     snprintf(name, sizeof name, "add %d into a sorted list", n);
@@ -141,7 +142,7 @@ void run(int n) {
             InvalidateRect(b, nullptr, TRUE);
             UpdateWindow(b);
         },
-        20, 5);
+        20, 15);
     snprintf(name, sizeof name, "full repaint of %d (render, blend)", n);
     bench::compare(
         name, [&] { ODC_CTRL_DRAW(a); },
@@ -149,7 +150,7 @@ void run(int n) {
             InvalidateRect(b, nullptr, TRUE);
             UpdateWindow(b);
         },
-        20, 5);
+        20, 15);
     DestroyWindow(a);
     DestroyWindow(b);
 }
