@@ -88,10 +88,11 @@ TEST(OdcHostileLists, ANotificationThatDestroysTheControlEndsTheWork) {
     };
     expect_work_ends(cases, 120, 100, [](ODC_CONTROL* n) {
         EXPECT_EQ(list_area(n).top, 0u);
-        EXPECT_EQ(list_area(n).count, 0u);
+        EXPECT_EQ(list_area(n).count, n->kind == ODC_KIND_LIST ? 40u : 0u);
         if (n->kind == ODC_KIND_COMBO) {
             EXPECT_EQ(combo_area(n).cur_sel, -1);
             EXPECT_FALSE(combo_area(n).drop_window);
+            EXPECT_FALSE(combo_area(n).combo_window);  // never opened
         }
     });
 }

@@ -137,7 +137,14 @@ struct Made {
 LRESULT CALLBACK trap_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_COMMAND && HIWORD(wp) == g_trap.code && lp && !g_trap.newcomer) {
         DestroyWindow(reinterpret_cast<HWND>(lp));
-        g_trap.newcomer = make(g_made.cls.c_str(), g_made.style, 0, 100, g_made.width, g_made.height, w);
+        HWND n = make(g_made.cls.c_str(), g_made.style, 0, 100, g_made.width, g_made.height, w);
+        g_trap.newcomer = n;
+        // A list newcomer has items, so that a scroll meant for the old
+        // control would move it; every newcomer has a marked pixel, which
+        // only a render meant for the old control overwrites.
+        if (g_made.cls == ODC_CLASS_LIST)
+            for (int i = 0; i < 40; ++i) ODC_LB_ADDSTRING(n, L"newcomer");
+        if (ODC_CONTROL* r = rec(n)) poke_surface(r, 0, 0, kUntouched);
         return 0;
     }
     return DefWindowProcA(w, m, wp, lp);
@@ -182,6 +189,7 @@ void expect_work_ends(const std::vector<TrapCase>& cases, int width, int height,
         ASSERT_TRUE(n);
         EXPECT_EQ(n->magic, ODC_MAGIC);
         EXPECT_EQ(n->flags & (ODCF_PRESSED | ODCF_CHECKED), 0u);
+        EXPECT_EQ(surface_pixel(n, 0, 0), kUntouched);  // not rendered for the old control
         check(n);
     }
     trap(0);

@@ -53,6 +53,8 @@ uint32_t heap_blocks();
 // its place: the newcomer's record is likely to take the freed one's memory,
 // so a control that goes on with its record after the notification shows up
 // as a newcomer changed by itself.
+// The pixel a trap marks its newcomer's surface with.
+constexpr uint32_t kUntouched = 0x12345678u;
 struct Trap {
     uint16_t code;       // the notification that destroys its sender
     HWND parent;         // the trap window (the controls' parent)
