@@ -11,10 +11,6 @@
 #include "vztest.h"
 
 using namespace odctest;
-using vz::odc::combo_area;
-using vz::odc::ComboArea;
-using vz::odc::list_area;
-using vz::odc::ListArea;
 
 namespace {
 

@@ -12,6 +12,12 @@
 
 namespace odctest {
 
+// The list and combo parts of a record, as the list tests read them.
+using vz::odc::combo_area;
+using vz::odc::ComboArea;
+using vz::odc::list_area;
+using vz::odc::ListArea;
+
 // One WM_COMMAND received by a parent.
 struct Note {
     uint16_t id;
