@@ -5,7 +5,9 @@
 // scrolled to the middle. Both lists fill with redrawing switched off, as
 // callers fill long lists. The repaint is timed twice: the rows rendered into
 // the control's surface, and the whole step that also blends the surface
-// onto the screen. Prints times and ratios (lower is better).
+// onto the screen. Last, 20,000 sorted adds into visible lists with redrawing
+// on, each list then brought on the screen once. Prints times and ratios
+// (lower is better).
 #include <vezare/vezare.h>
 
 #include <stdio.h>
@@ -40,16 +42,42 @@ HWND ours(DWORD style) {
     return w;
 }
 
-HWND system_list(DWORD style) {
+HWND system_list(DWORD style, bool redraw = false) {
     HWND w = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_HASSTRINGS | style, 0, 0,
                              300, 400, g_parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+    if (!redraw) SendMessageW(w, WM_SETREDRAW, FALSE, 0);
     return w;
+}
+
+// Sorted adds into visible lists that draw as they go: each add keeps the
+// list's layout and scroll bars up to date; the screen is brought up to date
+// at the end, once.
+void redraw_on(int n) {
+    const std::vector<std::wstring> texts = words(n);
+    char name[64];
+    snprintf(name, sizeof name, "%d sorted adds, redraw on", n);
+    bench::compare(
+        name,
+        [&] {
+            HWND w = CreateWindowExA(0, ODC_CLASS_LIST, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT, 0, 0, 300,
+                                     400, g_parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+            for (const auto& t : texts) ODC_LB_ADDSTRING(w, t.c_str());
+            UpdateWindow(w);
+            DestroyWindow(w);
+        },
+        [&] {
+            HWND w = system_list(LBS_SORT, true);
+            for (const auto& t : texts) SendMessageW(w, LB_ADDSTRING, 0, LPARAM(t.c_str()));
+            UpdateWindow(w);
+            DestroyWindow(w);
+        },
+        1, 1);
 }
 
 void run(int n) {
     const std::vector<std::wstring> texts = words(n);
-    const int rounds = n > 10000 ? 1 : 5;
+    // The machine is shared: short cases take the best of many rounds.
+    const int rounds = n > 10000 ? 1 : 15;
     char name[64];
 
     snprintf(name, sizeof name, "add %d into a sorted list", n);
@@ -114,7 +142,7 @@ void run(int n) {
             InvalidateRect(b, nullptr, TRUE);
             UpdateWindow(b);
         },
-        20, 5);
+        20, 15);
     snprintf(name, sizeof name, "full repaint of %d (render, blend)", n);
     bench::compare(
         name, [&] { ODC_CTRL_DRAW(a); },
@@ -122,7 +150,7 @@ void run(int n) {
             InvalidateRect(b, nullptr, TRUE);
             UpdateWindow(b);
         },
-        20, 5);
+        20, 15);
     DestroyWindow(a);
     DestroyWindow(b);
 }
@@ -136,6 +164,7 @@ int main() {
     bench::header("owner-drawn list box against the system list box");
     run(1000);
     run(100000);
+    redraw_on(20000);
     DestroyWindow(g_parent);
     LIB_VEZARE_UNINIT();
     return 0;

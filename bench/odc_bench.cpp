@@ -58,12 +58,12 @@ int main() {
         [&] {
             for (HWND w : b) RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         },
-        20);
+        20, 15);
     bench::compare(
         "paint only (the window updated)",
         [&] { RedrawWindow(own, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW); },
         [&] { RedrawWindow(sys, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW); },
-        20);
+        20, 15);
     DestroyWindow(own);
     DestroyWindow(sys);
     LIB_VEZARE_UNINIT();

@@ -54,6 +54,7 @@
 #define ODCF_THIN_FRAME    0x10000u  /* one-pixel frame (buttons)                   */
 #define ODCF_SUNKEN_FRAME  0x20000u  /* two-pixel edge (buttons)                    */
 #define ODCF_TABSTOP       0x40000u  /* WS_TABSTOP                                  */
+#define ODCF_DISABLED      0x80000u  /* WS_DISABLED: text and frame in grey          */
 
 /* ---- private messages -------------------------------------------------- */
 #define ODCM_SETCOLOR      (WM_USER + 100)  /* wParam text colour, lParam back colour */
@@ -215,7 +216,8 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_SETSHAPE(HWND window, uint32_t index, int32_
 /* Sets the opacity (0..255). Result: the previous opacity; -1 refused or for
  * an alpha out of range. */
 VZ_EXPORT int32_t  VZ_CALL ODC_CTRL_SETOPACITY(HWND window, uint32_t alpha);
-/* Suspends (0) or resumes rendering; resuming renders at once. Result: 0. */
+/* Suspends (0) or resumes rendering; resuming renders at once (a list
+ * measures every item again, also those a client changed itself). Result: 0. */
 VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_SETREDRAW(HWND window, uint32_t enable);
 /* Lists and combo boxes: sort order 0 (none), 1 (ascending) or -1
  * (descending); other values do nothing. */
@@ -247,8 +249,9 @@ VZ_EXPORT uint32_t VZ_CALL ODC_MOUSEMOVE(ODC_MOUSE* mouse);
  * a current record not in the array, or no qualifying record. */
 VZ_EXPORT ODC_CONTROL* VZ_CALL ODC_FOCUS(uint32_t count, ODC_CONTROL** controls, ODC_CONTROL* current,
                                          uint32_t direction);
-/* Adds one tool per record with a kind (identifier = the record's id,
- * rectangle = its rectangle) to a tooltip window for the owner window.
+/* Adds one tool per record with a kind (TTM_ADDTOOLW, 0x432, without text;
+ * identifier = the record's id, rectangle = its rectangle) to a tooltip
+ * window for the owner window.
  * controls is null-terminated. Result: 0; 87 for a refused array address. */
 VZ_EXPORT uint32_t VZ_CALL ODC_LOAD_TOOLTIP(HWND tooltip, HWND owner, ODC_CONTROL** controls);
 
@@ -263,10 +266,12 @@ VZ_EXPORT uint32_t VZ_CALL ODC_LOAD_TOOLTIP(HWND tooltip, HWND owner, ODC_CONTRO
  * positive as the first item sorts before, with or after the second. */
 typedef int32_t (VZ_CALL *ODC_COMPARE)(const COMPAREITEMSTRUCT* items);
 
-/* Adds a copy of text; a sorted list puts it in order. Result: the new
- * index (sorted) or the new count (unsorted); -2 for a refused text or
- * window, no storage, more than 65535 units or a text that cannot be laid
- * out. */
+/* Adds a copy of text; a sorted list puts it in order. The layout and scroll
+ * bars follow at once, the render once before the next paint (or anything
+ * that reads the surface). Result: the new index (sorted) or the new count
+ * (unsorted); -2 for a refused text or window, no storage, more than 65535
+ * units or, with redraw on, a text that cannot be laid out (with redraw
+ * off items are laid out when drawn or measured: such a text shows empty). */
 VZ_EXPORT int32_t  VZ_CALL ODC_LB_ADDSTRING(HWND window, const wchar_t* text);
 /* Inserts at index (below the count; -1 adds), never sorted. Result: the
  * new count; -2 for a bad index, refused text or window, or no storage. */
@@ -328,7 +333,8 @@ VZ_EXPORT int32_t  VZ_CALL ODC_LB_SELECTSTRING(HWND window, int32_t start, const
 VZ_EXPORT int32_t  VZ_CALL ODC_LB_GETLOCALE(HWND window);
 VZ_EXPORT int32_t  VZ_CALL ODC_LB_SETLOCALE(HWND window, uint32_t locale);
 /* Sorts with a caller's comparison; not rendered. Result: 0; -1 for another
- * window or a fault in the comparison. */
+ * window, or a comparison that faults, destroys the list or changes its
+ * items (which then stay as they were). */
 VZ_EXPORT int32_t  VZ_CALL ODC_LB_SORT(HWND window, ODC_COMPARE comparison);
 
 /* ---- combo box ----------------------------------------------------------
@@ -365,7 +371,8 @@ static_assert(sizeof(ODC_COMBO_ITEM) == 36, "combo item layout");
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_ADDSTRING(HWND window, const wchar_t* text);
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_INSERTSTRING(HWND window, int32_t index, const wchar_t* text);
 /* The item described by a record: insert (text required; the index or
- * -1/-2), get (1, or 0; index -1 is the current item) and set (0 or -1). */
+ * -1/-2), get (1, or 0; index -1 is the current item) and set (0 or -1; -1
+ * and nothing changed for the text bit with a refused text pointer). */
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_INSERTITEM(HWND window, const ODC_COMBO_ITEM* item);
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETITEM(HWND window, ODC_COMBO_ITEM* item);
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETITEM(HWND window, const ODC_COMBO_ITEM* item);
@@ -409,10 +416,11 @@ VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETEXTENDEDUI(HWND window, uint32_t flag);
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_GETEXTENDEDSTYLE(HWND window);
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_SETEXTENDEDSTYLE(HWND window, uint32_t mask, uint32_t style);
 /* Opens or closes the drop-down, sending CBN_DROPDOWN or CBN_CLOSEUP first.
- * Result: 1. */
+ * Result: 1; -1 for another window or one the notification destroyed. */
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_SHOWDROPDOWN(HWND window, uint32_t show);
 /* Sorts with a caller's comparison. Result: 0; -1 for no comparison, another
- * window or an empty list. */
+ * window, an empty list, or a comparison that faults, destroys the combo or
+ * changes its items (which then stay as they were). */
 VZ_EXPORT int32_t  VZ_CALL ODC_CB_SORT(HWND window, ODC_COMPARE comparison);
 
 #endif

@@ -70,7 +70,7 @@ void render_drop(ODC_CONTROL* c) {
     if (row && rdc && sdc && l.top < l.count) {
         HGDIOBJ old_r = SelectObject(rdc, row), old_s = SelectObject(sdc, cb.drop_surface);
         SetBkMode(rdc, TRANSPARENT);
-        const auto* first = static_cast<const UNI_TEXTINFO*>(l.items[l.top].text_info);
+        const UNI_TEXTINFO* first = item_info(c, l.items[l.top]);
         const int th = first ? first->height : 0;
         const int ty = int(pitch) - th >= 0 ? (int(pitch) - th) / 2 : 0;
         const RECT clip = {0, 0, LONG(width), LONG(pitch)};
@@ -78,32 +78,36 @@ void render_drop(ODC_CONTROL* c) {
         if (rows > l.rows) rows = l.rows;
         for (uint32_t k = 0; k < rows; ++k) {
             const uint32_t index = l.top + k;
-            const ODC_LIST_ITEM& item = l.items[index];
+            ODC_LIST_ITEM& item = l.items[index];
             const bool hot = int32_t(index) == cb.hot;
             uint32_t fore, fill;
             if (hot) {
                 fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
                 fill = GetSysColor(COLOR_HIGHLIGHT);
             } else {
-                fore = item.item_text_color != ODC_COLOR_KEEP ? item.item_text_color : resolve_color(c->text_color);
+                fore = item.item_text_color != ODC_COLOR_KEEP ? item.item_text_color : ink_of(c);
                 fill = item.item_back_color != ODC_COLOR_KEEP ? item.item_back_color
                        : transparent                          ? kMarker
                                                               : back;
             }
             IMG_FILLBMP32(row, fill);
             int x = item.indent + 2;
-            const IMG_CELL* image = hot ? item.selected_image : item.image;
+            IMG_CELL cell;
+            bool top_down = false;
+            const bool image = item_cell(item, hot, cell, top_down);
             int iy = 0;
             if (image) {
-                iy = uint32_t(image->height) < pitch ? int(pitch - uint32_t(image->height)) / 2 : 0;
-                x += image->width + 4;
+                iy = uint32_t(cell.height) < pitch ? int(pitch - uint32_t(cell.height)) / 2 : 0;
+                x += cell.width + 4;
             }
             if (item.text && item_length(item)) {
                 SetTextColor(rdc, fore & 0x00FFFFFFu);
-                UNI_TEXTOUT(rdc, x, ty, ETO_CLIPPED, &clip, static_cast<const UNI_TEXTINFO*>(item.text_info));
+                UNI_TEXTOUT(rdc, x, ty, ETO_CLIPPED, &clip, item_info(c, item));
             }
             finish_alpha(row);
-            if (image) blend_cell(image, row, item.indent + 2, iy);
+            // Blended over the finished row, the image keeps its own alpha
+            // where the row is see-through and leaves an opaque row opaque.
+            if (image) blend_cell(cell, top_down, row, item.indent + 2, iy);
             BitBlt(sdc, 0, int(k * pitch), int(width), int(pitch), rdc, 0, 0, SRCCOPY);
         }
         SelectObject(rdc, old_r);
@@ -112,9 +116,7 @@ void render_drop(ODC_CONTROL* c) {
     if (rdc) DeleteDC(rdc);
     if (sdc) DeleteDC(sdc);
     if (row) DeleteObject(row);
-    // Pixels the image blend left without alpha become opaque.
     GdiFlush();
-    finish_alpha_keep_clear(cb.drop_surface);
 }
 
 void redraw_drop(ODC_CONTROL* c) {
@@ -142,12 +144,14 @@ void drop_scrollbar(HWND drop, const ListArea& l) {
     SetScrollInfo(drop, SB_VERT, &si, TRUE);
 }
 
+// Scrolls the least that shows the hot item: up to it, or down until it is
+// the last row shown.
 void keep_hot_visible(ListArea& l, int32_t hot) {
     if (hot < 0) return;
     const uint32_t h = uint32_t(hot);
     if (h < l.top) l.top = h;
-    else if (h >= l.top + l.rows)
-        l.top = h + 1 == l.count ? (l.count > l.rows ? l.count - l.rows : 0) : l.top + 1;
+    else if (h - l.top >= l.rows) l.top = h - l.rows + 1;
+    clamp_top(l);
 }
 
 // The drop-down's screen rectangle: below the combo, or above it when the
@@ -201,9 +205,27 @@ void confirm(HWND drop, ODC_CONTROL* c) {
     ComboArea& cb = combo_area(c);
     HWND combo = cb.combo_window;
     cb.cur_sel = cb.hot;
-    if (c->flags & ODCF_NOTIFY) notify(combo, c, CBN_SELCHANGE);
+    // A receiver that destroys the combo destroys the drop-down with it.
+    if ((c->flags & ODCF_NOTIFY) && !notify(combo, c, CBN_SELCHANGE)) return;
     DestroyWindow(drop);
     SendMessageA(combo, kConfirmed, 0, reinterpret_cast<LPARAM>(combo));
+}
+
+// The hot item after a key of the open list (a page for Page Up and Page
+// Down, the ends for Home and End), or -1 for another key.
+int32_t moved_hot(const ComboArea& cb, WPARAM key) {
+    const int64_t count = cb.list.count, page = cb.list.rows ? cb.list.rows : 1;
+    int64_t hot = cb.hot < 0 ? -1 : cb.hot;
+    switch (key) {
+    case VK_UP: hot = hot < 0 ? 0 : hot - 1; break;
+    case VK_DOWN: hot = hot + 1; break;
+    case VK_PRIOR: hot = hot < 0 ? 0 : hot - page; break;
+    case VK_NEXT: hot = hot + page; break;
+    case VK_HOME: hot = 0; break;
+    case VK_END: hot = count - 1; break;
+    default: return -1;
+    }
+    return int32_t(hot < 0 ? 0 : (hot >= count ? count - 1 : hot));
 }
 
 void hot_track(ODC_CONTROL* c, LPARAM lp) {
@@ -239,15 +261,6 @@ void blend_to(ODC_CONTROL* c, HBITMAP surface, HDC dc, const RECT& r) {
 }
 
 }  // namespace
-
-// Every pixel that is not fully transparent becomes opaque.
-void finish_alpha_keep_clear(HBITMAP surface) {
-    DIBSECTION ds;
-    if (!surface || GetObjectA(surface, sizeof ds, &ds) != int(sizeof ds) || !ds.dsBm.bmBits) return;
-    auto* px = static_cast<uint32_t*>(ds.dsBm.bmBits);
-    for (size_t i = 0, n = size_t(ds.dsBm.bmWidth) * size_t(ds.dsBm.bmHeight); i < n; ++i)
-        if (px[i]) px[i] |= 0xFF000000u;
-}
 
 bool dropdown_message(HWND drop, UINT message, WPARAM wp, LPARAM lp, LRESULT* result) {
     *result = 0;
@@ -318,18 +331,14 @@ bool dropdown_message(HWND drop, UINT message, WPARAM wp, LPARAM lp, LRESULT* re
             return true;
         }
         if (cb.list.count == 0) return true;
-        uint32_t code;
-        switch (wp) {
-        case VK_PRIOR: code = SB_PAGEUP; break;
-        case VK_NEXT: code = SB_PAGEDOWN; break;
-        case VK_END: code = SB_BOTTOM; break;
-        case VK_HOME: code = SB_TOP; break;
-        case VK_UP: code = SB_LINEUP; break;
-        case VK_DOWN: code = SB_LINEDOWN; break;
-        default: return message == WM_KEYDOWN;
-        }
-        if (c->flags & ODCF_NOTIFY) notify(cb.combo_window, c, EN_VSCROLL);
-        drop_vscroll(drop, c, code, 0);
+        const int32_t hot = moved_hot(cb, wp);
+        if (hot < 0) return message == WM_KEYDOWN;
+        if ((c->flags & ODCF_NOTIFY) && !notify(cb.combo_window, c, EN_VSCROLL)) return true;
+        // The keys move the hot item, which Enter chooses; the list follows it.
+        cb.hot = hot;
+        keep_hot_visible(cb.list, hot);
+        drop_scrollbar(drop, cb.list);
+        redraw_drop(c);
         return true;
     }
     case WM_VSCROLL:
@@ -359,7 +368,7 @@ bool dropdown_message(HWND drop, UINT message, WPARAM wp, LPARAM lp, LRESULT* re
 // ---- the face ----------------------------------------------------------------------------
 
 void render_combo(ODC_CONTROL* c) {
-    const ComboArea& cb = combo_area(c);
+    ComboArea& cb = combo_area(c);
     const bool focused = c->flags & ODCF_FOCUS;
     const bool transparent = c->flags & ODCF_TRANSPARENT;
     const uint32_t back = focused ? GetSysColor(COLOR_HIGHLIGHT) : transparent ? kMarker : resolve_color(c->back_color);
@@ -369,19 +378,24 @@ void render_combo(ODC_CONTROL* c) {
     HGDIOBJ old = SelectObject(dc, c->surface);
     SetBkMode(dc, TRANSPARENT);
     const uint32_t pitch = cb.list.item_height;
-    const IMG_CELL* image = nullptr;
+    // The caller's cell is read before any device context is taken: a cell
+    // that went away is no image, and nothing is left behind.
+    IMG_CELL image;
+    bool has_image = false, top_down = false;
     int image_x = 0, image_y = 0;
-    if (const ODC_LIST_ITEM* item = current(const_cast<ODC_CONTROL*>(c))) {
+    if (ODC_LIST_ITEM* item = const_cast<ODC_LIST_ITEM*>(current(c))) {
         int x = item->indent + 2;
-        if (!(cb.ext_style & 1) && item->image) {
-            image = item->image;
+        if (!(cb.ext_style & 1) && item_cell(*item, false, image, top_down)) {
+            has_image = true;
             image_x = x;
-            image_y = uint32_t(image->height) < pitch ? int(pitch - uint32_t(image->height)) / 2 : 0;
-            if (!(cb.ext_style & 2)) x = item->indent + image->width + 6;
+            image_y = uint32_t(image.height) < pitch ? int(pitch - uint32_t(image.height)) / 2 : 0;
+            keep_top_rows(image, top_down, int32_t(pitch));
+            if (!(cb.ext_style & 2)) x = item->indent + image.width + 6;
         }
-        uint32_t fore = item->item_text_color != ODC_COLOR_KEEP ? item->item_text_color : resolve_color(c->text_color);
+        uint32_t fore = item->item_text_color != ODC_COLOR_KEEP ? item->item_text_color : ink_of(c);
         if (focused) fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        const auto* info = static_cast<const UNI_TEXTINFO*>(item->text_info);
+        if (c->flags & ODCF_DISABLED) fore = ink_of(c);
+        const UNI_TEXTINFO* info = item_info(c, *item);
         const int th = info ? info->height : 0;
         const int t = th < int(pitch) ? (int(pitch) - th) / 2 : 0;
         const RECT clip = {0, t, LONG(c->width) - 20, LONG(pitch) - t};
@@ -403,8 +417,7 @@ void render_combo(ODC_CONTROL* c) {
     SelectObject(dc, old);
     DeleteDC(dc);
     finish_alpha(c->surface);
-    if (image) blend_cell(image, c->surface, image_x, image_y);
-    finish_alpha_keep_clear(c->surface);
+    if (has_image) blend_cell(image, top_down, c->surface, image_x, image_y);
 }
 
 namespace {
@@ -426,13 +439,13 @@ LRESULT on_keydown(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM lp) {
 LRESULT on_mousewheel(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM) { return on_keydown(w, c, wheel_key(wp), 0); }
 
 LRESULT on_lbuttonup(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
-    if (!(c->flags & ODCF_FOCUS)) SendMessageA(GetParent(w), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), 1);
+    if (!take_focus(w, c)) return 0;
     if (!combo_area(c).drop_window) ODC_CB_SHOWDROPDOWN(w, 1);
     return 0;
 }
 
 LRESULT on_killfocus(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM lp) {
-    if (combo_area(c).drop_window) ODC_CB_SHOWDROPDOWN(w, 0);
+    if (combo_area(c).drop_window && (ODC_CB_SHOWDROPDOWN(w, 0) < 0 || !alive(w, c))) return 0;
     // Then the step every control takes when it loses the focus.
     for (const Message* m = table_of(c->kind); m && m->message; ++m)
         if (m->message == WM_KILLFOCUS) return m->handler(w, c, wp, lp);
@@ -611,6 +624,7 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_INSERTITEM(HWND window, const ODC_COMBO_ITEM* i
     const int32_t i = ODC_CB_INSERTSTRING(window, d.index, d.text);
     if (i < 0) return i;
     set_described(list_area(c).items[i], d, true);
+    measure_all(list_area(c));
     return i;
 }
 
@@ -645,7 +659,8 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_GETITEM(HWND window, ODC_COMBO_ITEM* item) {
 
 /* ODC_CB_SETITEM: changes the item at the record's index: images, indent,
  * data and (text bit) its text. Not rendered. Result: 0; -1 for a refused
- * record, window or index, a fault or no storage (the item is unchanged). */
+ * record, window or index, the text bit with a refused text pointer, a
+ * fault or no storage (the item is unchanged). */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEM(HWND window, const ODC_COMBO_ITEM* item) {
     if (bad(item)) return CB_ERR;
     ODC_CONTROL* c = combo_of(window);
@@ -655,7 +670,8 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEM(HWND window, const ODC_COMBO_ITEM* item
     ListArea& l = list_area(c);
     if (!valid_index(l, uint32_t(d.index))) return CB_ERR;
     ODC_LIST_ITEM& it = l.items[d.index];
-    if ((d.mask & ODC_CBI_TEXT) && !bad(d.text)) {
+    if ((d.mask & ODC_CBI_TEXT) && bad(d.text)) return CB_ERR;  // nothing changes
+    if (d.mask & ODC_CBI_TEXT) {
         wchar_t* copy = copy_text(d.text);
         if (!copy) return CB_ERR;
         wchar_t* old = it.text;
@@ -670,6 +686,7 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SETITEM(HWND window, const ODC_COMBO_ITEM* item
         l.ordered = 0;
     }
     set_described(it, d, false);
+    measure_all(l);
     return 0;
 }
 
@@ -909,12 +926,12 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SETEXTENDEDSTYLE(HWND window, uint32_t mask, ui
 /* ODC_CB_SHOWDROPDOWN: opens (show nonzero) or closes the drop-down list,
  * telling the notify window first (CBN_DROPDOWN, CBN_CLOSEUP). A second
  * opening while one is open shows no second list. Result: 1; -1 for a window
- * that is not a combo. */
+ * that is not a combo, or one that the notification's receiver destroyed. */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SHOWDROPDOWN(HWND window, uint32_t show) {
     ODC_CONTROL* c = combo_of(window);
     if (!c) return CB_ERR;
     ComboArea& cb = combo_area(c);
-    if (c->flags & ODCF_NOTIFY) notify(window, c, show ? CBN_DROPDOWN : CBN_CLOSEUP);
+    if ((c->flags & ODCF_NOTIFY) && !notify(window, c, show ? CBN_DROPDOWN : CBN_CLOSEUP)) return CB_ERR;
     if (show) {
         c->flags |= ODCF_PRESSED;
         update(window, c);
@@ -930,12 +947,10 @@ VZ_EXPORT int32_t VZ_CALL ODC_CB_SHOWDROPDOWN(HWND window, uint32_t show) {
 
 /* ODC_CB_SORT: sorts the items with a caller's comparison (ODT_COMBOBOX
  * blocks). Not rendered. Result: 0; -1 for a null comparison, a window that
- * is not a combo, an empty list or a fault in the comparison. */
+ * is not a combo, an empty list, a fault in the comparison or one that
+ * destroys the combo or changes its items (the items then stay as they were). */
 VZ_EXPORT int32_t VZ_CALL ODC_CB_SORT(HWND window, ODC_COMPARE comparison) {
     ODC_CONTROL* c = combo_of(window);
     if (!c || !comparison || list_area(c).count == 0) return CB_ERR;
-    return guarded_or(CB_ERR, [&] {
-        sort_by(window, c, reinterpret_cast<CompareFn>(comparison), ODT_COMBOBOX);
-        return 0;
-    });
+    return sort_by(window, c, reinterpret_cast<CompareFn>(comparison), ODT_COMBOBOX) ? 0 : CB_ERR;
 }

@@ -40,7 +40,8 @@ int32_t scrolled_top(const ListArea& l, uint32_t code, uint32_t thumb) {
     case SB_LINEDOWN: return clamp0(top + 1 <= count - rows ? top + 1 : top);
     case SB_PAGEUP: return clamp0(top - rows);
     case SB_PAGEDOWN: return clamp0(top + rows < count - rows ? top + rows : count - rows);
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: return int32_t(thumb);
+    case SB_THUMBPOSITION: case SB_THUMBTRACK:  // within the items as well
+        return clamp0(int64_t(thumb) < count - rows ? int64_t(thumb) : count - rows);
     case SB_TOP: return 0;
     case SB_BOTTOM: return clamp0(count - rows);
     }
@@ -107,7 +108,7 @@ LRESULT on_keydown(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM) {
     case VK_END: code = SB_BOTTOM; break;
     default: return 0;
     }
-    if (c->flags & ODCF_NOTIFY) notify(w, c, EN_VSCROLL);
+    if ((c->flags & ODCF_NOTIFY) && !notify(w, c, EN_VSCROLL)) return 0;
     return on_vscroll(w, c, code, 0);
 }
 
@@ -127,12 +128,8 @@ LRESULT on_mousewheel(HWND w, ODC_CONTROL*, WPARAM wp, LPARAM) {
     return 0;
 }
 
-void take_focus(HWND w, ODC_CONTROL* c) {
-    if (!(c->flags & ODCF_FOCUS)) SendMessageA(GetParent(w), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), 1);
-}
-
 LRESULT on_lbuttondown(HWND w, ODC_CONTROL* c, WPARAM, LPARAM lp) {
-    take_focus(w, c);
+    if (!take_focus(w, c)) return 0;
     ListArea& l = list_area(c);
     if ((c->flags & ODCF_NOSEL) || !l.items) return 0;
     int32_t y = lp < 0 ? 0 : int32_t(HIWORD(lp));
@@ -142,7 +139,7 @@ LRESULT on_lbuttondown(HWND w, ODC_CONTROL* c, WPARAM, LPARAM lp) {
         if (c->flags & ODCF_MULTISEL) ODC_LB_SETSEL(w, !(l.items[index].state & 1), index);
         else ODC_LB_SETCURSEL(w, index);
     }
-    take_focus(w, c);
+    if (!take_focus(w, c)) return 0;
     update(w, c);
     if (c->flags & ODCF_NOTIFY) notify(w, c, LBN_SELCHANGE);
     return 0;
@@ -269,11 +266,11 @@ using vz::bad;
  *   more than 65535 units or one that cannot be laid out. */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_ADDSTRING(HWND window, const wchar_t* text) {
     if (bad(text)) return LB_ERRSPACE;
-    ODC_CONTROL* c = list_of(window);
+    ODC_CONTROL* c = find_record(window, bit(ODC_KIND_LIST));  // waiting adds stay waiting
     if (!c) return LB_ERRSPACE;
     const int32_t r = items_add(window, c, text);
     if (r < 0) return r;
-    update(window, c);
+    update_later(window, c);  // one render for a run of adds, before the next paint
     return list_area(c).sort_order ? r : int32_t(list_area(c).count);
 }
 
@@ -287,7 +284,7 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_INSERTSTRING(HWND window, int32_t index, const 
     if (!c || !valid_index(list_area(c), uint32_t(index))) return LB_ERRSPACE;
     const int32_t r = items_insert(c, uint32_t(index), text);
     if (r < 0) return r;
-    update(window, c);
+    update_later(window, c);
     return int32_t(list_area(c).count);
 }
 
@@ -374,6 +371,7 @@ int32_t set_item_image(HWND window, ODC_CONTROL* c, uint32_t index, const IMG_CE
             return LB_ERR;
         }
         (k ? item.selected_image : item.image) = cells[k];
+        measure_all(list_area(c));
     }
     update(window, c);
     return 0;
@@ -388,6 +386,7 @@ int32_t set_item_indent(HWND window, ODC_CONTROL* c, uint32_t index, int32_t ind
     if (!c || !valid_index(list_area(c), index)) return LB_ERR;
     const int32_t old = list_area(c).items[index].indent;
     list_area(c).items[index].indent = indent;
+    measure_all(list_area(c));
     if (render) update(window, c);
     return old;
 }
@@ -641,12 +640,11 @@ VZ_EXPORT int32_t VZ_CALL ODC_LB_SETLOCALE(HWND window, uint32_t locale) {
  * COMPAREITEMSTRUCT (ODT_LISTBOX, the id, the window, the current indexes and
  * data of both items). Nothing for a null comparison or fewer than two
  * items; not rendered, top unchanged. Result: 0; -1 for a window that is not
- * a list or a fault in the comparison (the items stay, in some order). */
+ * a list, a fault in the comparison, a comparison that destroys the list or
+ * changes its items, or no storage for the work copy (the items then stay
+ * as they were). */
 VZ_EXPORT int32_t VZ_CALL ODC_LB_SORT(HWND window, ODC_COMPARE comparison) {
     ODC_CONTROL* c = list_of(window);
     if (!c) return LB_ERR;
-    return guarded_or(LB_ERR, [&] {
-        sort_by(window, c, reinterpret_cast<CompareFn>(comparison), ODT_LISTBOX);
-        return 0;
-    });
+    return sort_by(window, c, reinterpret_cast<CompareFn>(comparison), ODT_LISTBOX) ? 0 : LB_ERR;
 }

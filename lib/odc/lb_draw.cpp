@@ -2,175 +2,254 @@
 // rows, images and the surface's alpha.
 #include <vezare/img.h>
 
+#include <initializer_list>
+
+#include "core/guard.h"
+#include "img/img_int.h"
+#include "img/px.h"
 #include "odc/lb_int.h"
 
 namespace vz::odc {
 
+using vz::img::Dib;
+using vz::guarded;
+
 namespace {
 
-constexpr uint32_t kMarker = 0xFFFFFFFFu;  // transparent until the final pass
+constexpr uint32_t kMarker = 0xFFFFFFFFu;  // transparent until the alpha pass
 
-struct Pixels {
-    uint32_t* bits;
-    int width, height;
-    bool bottom_up;
-    uint32_t* row(int memory_row) const { return bits + size_t(memory_row) * size_t(width); }
-    // The memory row of visual row y (from the top).
-    int memory_row(int y) const { return bottom_up ? height - 1 - y : y; }
-};
-
-bool pixels_of(HBITMAP bitmap, Pixels& p) {
-    DIBSECTION ds;
-    if (!bitmap || GetObjectA(bitmap, sizeof ds, &ds) != int(sizeof ds) || !ds.dsBm.bmBits ||
-        ds.dsBm.bmBitsPixel != 32)
-        return false;
-    p.bits = static_cast<uint32_t*>(ds.dsBm.bmBits);
-    p.width = ds.dsBm.bmWidth;
-    p.height = ds.dsBm.bmHeight;
-    p.bottom_up = ds.dsBmih.biHeight > 0;
-    return p.width > 0 && p.height > 0;
-}
-
-uint32_t image_width(const IMG_CELL* cell) { return cell ? uint32_t(cell->width) : 0; }
-
-}  // namespace
-
-void blend_cell(const IMG_CELL* cell, HBITMAP target, int x, int y) {
-    GdiFlush();
-    Pixels s, d;
-    if (!cell || !pixels_of(cell->bitmap, s) || !pixels_of(target, d)) return;
-    const int w = cell->width, h = cell->height;
-    for (int r = 0; r < h; ++r) {
-        // Cells count memory rows: the cell's top row is its last memory row
-        // in a bottom-up bitmap.
-        const int sm = s.bottom_up ? cell->y + h - 1 - r : cell->y + r;
-        const int dy = y + r;
-        if (sm < 0 || sm >= s.height || dy < 0 || dy >= d.height) continue;
-        const uint32_t* src = s.row(sm);
-        uint32_t* dst = d.row(d.memory_row(dy));
-        for (int k = 0; k < w; ++k) {
-            const int sx = cell->x + k, dx = x + k;
-            if (sx < 0 || sx >= s.width || dx < 0 || dx >= d.width) continue;
-            const uint32_t sp = src[sx], a = sp >> 24;
-            if (a == 0) continue;
-            const uint32_t dp = dst[dx];
-            uint32_t out = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
-                out |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
-            }
-            dst[dx] = out;  // alpha 0: never the marker; the final pass makes it opaque
+// Premultiplied "over" with the arithmetic of the library's blend: each
+// colour channel S + ((D * (255 - Sa)) >> 8), at most 255. The alpha is the
+// composite's, Sa + Da * (255 - Sa) / 255, so that an opaque pixel stays
+// opaque and a blended one keeps its alpha.
+void over(uint32_t* d, const uint32_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t sp = s[i], sa = sp >> 24;
+        if (sa == 0) continue;
+        if (sa == 255) {
+            d[i] = sp;
+            continue;
         }
+        const uint32_t dp = d[i];
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t v = ((sp >> shift) & 0xFF) + ((((dp >> shift) & 0xFF) * (255 - sa)) >> 8);
+            out |= (v > 255 ? 255 : v) << shift;
+        }
+        const uint32_t a = sa + ((dp >> 24) * (255 - sa) + 127) / 255;
+        d[i] = out | (a > 255 ? 255 : a) << 24;
     }
 }
 
-namespace {
+// Visual rows [from, to) of a bottom-up or top-down section get value.
+void fill_rows(const Dib& d, int64_t from, int64_t to, uint32_t value) {
+    if (from < 0) from = 0;
+    if (to > d.height) to = d.height;
+    const auto& px = vz::img::loops();
+    for (int64_t y = from; y < to; ++y)
+        px.fill(vz::img::row_at(d, vz::img::memory_row(d, int32_t(y))), size_t(d.width), value);
+}
 
-// The width an item takes (image column, text, indent, margin) and its text height.
-void item_extent(const ODC_LIST_ITEM& item, uint32_t& width, uint32_t& height) {
+// The alpha pass over visual rows [from, to): the marker becomes fully
+// transparent 0, every other pixel opaque.
+void finish_rows(const Dib& d, int64_t from, int64_t to) {
+    if (from < 0) from = 0;
+    if (to > d.height) to = d.height;
+    const auto& px = vz::img::loops();
+    for (int64_t y = from; y < to; ++y)
+        px.white_clear(vz::img::row_at(d, vz::img::memory_row(d, int32_t(y))), size_t(d.width));
+}
+
+uint32_t pixel(uint32_t colorref) { return vz::img::colorref_to_pixel(colorref); }
+
+// The width an item takes (image column, text, indent, margin) and its text
+// height. Images count with the part of them that can be drawn.
+void item_extent(ODC_CONTROL* c, ODC_LIST_ITEM& item, uint32_t& width, uint32_t& height) {
     uint32_t column = 0;
-    if (item.image || item.selected_image) {
-        const uint32_t a = item.image ? image_width(item.image) + 4 : 0;
-        const uint32_t b = item.selected_image ? image_width(item.selected_image) + 4 : 0;
-        column = a > b ? a : b;
+    for (const IMG_CELL* p : {item.image, item.selected_image}) {
+        IMG_CELL cell;
+        if (p && read_cell(p, cell, true) && uint32_t(cell.width) + 4 > column) column = uint32_t(cell.width) + 4;
     }
-    const auto* info = static_cast<const UNI_TEXTINFO*>(item.text_info);
+    const UNI_TEXTINFO* info = item_info(c, item);
     const uint32_t tw = info && info->width > 0 ? uint32_t(info->width) : 0;
     height = info && info->height > 0 ? uint32_t(info->height) : 0;
     width = column + tw + uint32_t(item.indent) + 4;
 }
 
-void measure_item(ListArea& l, const ODC_LIST_ITEM& item) {
+void measure_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
+    ListArea& l = list_area(c);
     uint32_t width, height;
-    item_extent(item, width, height);
+    item_extent(c, item, width, height);
     if (width > l.widest) l.widest = width;
     if (height > l.text_height) l.text_height = height;
 }
 
+bool measure_holds(const ListArea& l, uint32_t count) {
+    return l.measured == count && l.measured_items == l.items;
+}
+
 }  // namespace
+
+bool read_cell(const IMG_CELL* from, IMG_CELL& out, bool blend32, bool* top_down) {
+    if (vz::bad(from)) return false;
+    IMG_CELL c;
+    if (guarded([&] { return c = *from, 0u; }) != 0) return false;
+    Dib d;
+    if (!c.bitmap || vz::img::read_dib(c.bitmap, &d) || (blend32 && d.bpp != 32)) return false;
+    // Clipped to the bitmap, in 64 bits: a cell may name any size.
+    int64_t x = c.x, y = c.y, w = c.width, h = c.height;
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    if (w > d.width - x) w = d.width - x;
+    if (h > d.height - y) h = d.height - y;
+    if (w <= 0 || h <= 0) return false;
+    out = IMG_CELL{c.bitmap, int32_t(x), int32_t(y), int32_t(w), int32_t(h)};
+    if (top_down) *top_down = d.top_down;
+    return true;
+}
+
+void blend_cell(const IMG_CELL& cell, bool top_down, HBITMAP target, int x, int y) {
+    Dib s, d;
+    if (vz::img::read_dib32(cell.bitmap, &s) || vz::img::read_dib32(target, &d)) return;
+    int64_t sx = cell.x, dx = x, w = cell.width;
+    if (dx < 0) sx -= dx, w += dx, dx = 0;
+    if (w > d.width - dx) w = d.width - dx;
+    if (w <= 0 || sx + w > s.width) return;
+    GdiFlush();
+    guarded([&] {
+        for (int32_t r = 0; r < cell.height; ++r) {
+            const int64_t dy = int64_t(y) + r;
+            if (dy < 0 || dy >= d.height) continue;
+            // The cell counts memory rows: its top row is its last one in a
+            // bottom-up bitmap.
+            const int32_t sm = top_down ? cell.y + r : cell.y + cell.height - 1 - r;
+            if (sm < 0 || sm >= s.height) continue;
+            over(vz::img::row_at(d, vz::img::memory_row(d, int32_t(dy))) + dx, vz::img::row_at(s, sm) + sx,
+                 size_t(w));
+        }
+        return 0u;
+    });
+}
+
+void keep_top_rows(IMG_CELL& cell, bool top_down, int32_t rows) {
+    if (rows <= 0 || cell.height <= rows) return;
+    if (!top_down) cell.y += cell.height - rows;  // the top rows are the last in memory
+    cell.height = rows;
+}
+
+bool item_cell(const ODC_LIST_ITEM& item, bool selected, IMG_CELL& cell, bool& top_down) {
+    const IMG_CELL* p = selected ? item.selected_image : item.image;
+    return p && read_cell(p, cell, true, &top_down);
+}
+
+void clamp_top(ListArea& l) {
+    if (l.count <= l.rows) l.top = 0;
+    else if (l.top > l.count - l.rows) l.top = l.count - l.rows;
+}
 
 void measure_items(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
+    if (l.pending_count) join_pending(c);  // a record drawn without its window
+    if (measure_holds(l, l.count)) return;
     l.widest = 0;
     l.text_height = 0;
-    for (uint32_t i = 0; i < l.count; ++i) measure_item(l, l.items[i]);
+    for (uint32_t i = 0; i < l.count; ++i) measure_item(c, l.items[i]);
+    l.measured = l.count;
+    l.measured_items = l.items;
 }
 
-void list_scrollbars(HWND window, ODC_CONTROL* c) {
+bool measure_new_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
+    ListArea& l = list_area(c);
+    // Only a measure that holds for the others is kept up to date; a list
+    // that does not draw (redraw off) measures everything when it draws again.
+    if (!measure_holds(l, l.count - 1) || (c->flags & ODCF_NOREDRAW)) return true;
+    if (!analyse_item(c, item)) return false;
+    measure_item(c, item);
+    l.measured = l.count;
+    return true;
+}
+
+void unmeasure_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
+    ListArea& l = list_area(c);
+    if (!measure_holds(l, l.count)) return;
+    uint32_t width, height;
+    item_extent(c, item, width, height);
+    if (width >= l.widest || height >= l.text_height) measure_all(l);
+    else l.measured = l.count - 1;
+}
+
+void list_scrollbars(HWND window, ODC_CONTROL* c, bool redraw) {
     const ListArea& l = list_area(c);
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = l.count ? int(l.count - 1) : 0;
-    si.nPage = l.rows;
-    si.nPos = int(l.top);
-    SetScrollInfo(window, SB_VERT, &si, TRUE);
-    si.nMax = int(l.widest);
-    si.nPage = l.view_width;
-    si.nPos = l.h_offset;
-    SetScrollInfo(window, SB_HORZ, &si, TRUE);
+    set_bar(window, SB_VERT, l.rows, l.count ? int32_t(l.count - 1) : 0, int32_t(l.top), redraw);
+    set_bar(window, SB_HORZ, l.view_width, int32_t(l.widest), l.h_offset, redraw);
 }
 
 void render_list(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
+    if (l.pending_count) join_pending(c);
+    Dib s;
+    if (vz::img::read_dib32(c->surface, &s)) return;
     const bool transparent = c->flags & ODCF_TRANSPARENT;
-    const uint32_t back = transparent ? kMarker : resolve_color(c->back_color);
-    const uint32_t text = resolve_color(c->text_color);
-    IMG_FILLBMP32(c->surface, back);
-    const uint32_t pitch = l.item_height ? l.item_height : 1;
-    if (l.top < l.count) {
-        // The row buffer reaches at least to the right edge of the view, so
-        // the copy never reads beyond it.
-        uint32_t row_width = l.widest;
-        if (row_width < uint32_t(l.h_offset) + l.view_width) row_width = uint32_t(l.h_offset) + l.view_width;
-        if (row_width == 0) row_width = 1;
-        HBITMAP row = IMG_CREATEBMP32(int32_t(row_width), int32_t(pitch), nullptr);
-        HDC rdc = CreateCompatibleDC(nullptr), sdc = CreateCompatibleDC(nullptr);
-        if (row && rdc && sdc) {
-            HGDIOBJ old_r = SelectObject(rdc, row), old_s = SelectObject(sdc, c->surface);
-            SetBkMode(rdc, TRANSPARENT);
-            const uint32_t light = GetSysColor(COLOR_3DLIGHT), high = GetSysColor(COLOR_HIGHLIGHT),
-                           high_text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-            const RECT clip = {0, 0, LONG(row_width), LONG(pitch)};
-            uint32_t rows = l.count - l.top;
-            if (rows > l.rows) rows = l.rows;
-            int y = 0;
-            for (uint32_t k = 0; k < rows; ++k, y += int(pitch)) {
-                const ODC_LIST_ITEM& item = l.items[l.top + k];
-                const bool selected = item.state & 1;
-                uint32_t fore = item.item_text_color != ODC_COLOR_KEEP ? item.item_text_color : text;
-                uint32_t fill = item.item_back_color != ODC_COLOR_KEEP ? item.item_back_color : back;
-                if (selected && !(c->flags & (ODCF_NOHIGHLIGHT | ODCF_NOSEL))) {
-                    fill = light;
-                    if (c->flags & ODCF_FOCUS) {
-                        fill = high;
-                        fore = high_text;
-                    }
-                }
-                IMG_FILLBMP32(row, fill);
-                int x = item.indent + 2;
-                const int ty = pitch > l.text_height ? int(pitch - l.text_height) / 2 : 0;
-                const IMG_CELL* image = selected ? item.selected_image : item.image;
-                if (image) {
-                    const int iy = uint32_t(image->height) < pitch ? int(pitch - uint32_t(image->height)) / 2 : 0;
-                    blend_cell(image, row, x, iy);
-                    x += image->width + 4;
-                }
-                if (item.text && item_length(item)) {
-                    SetTextColor(rdc, fore & 0x00FFFFFFu);
-                    UNI_TEXTOUT(rdc, x, ty, ETO_CLIPPED, &clip, static_cast<const UNI_TEXTINFO*>(item.text_info));
-                }
-                BitBlt(sdc, 0, y, int(l.view_width), int(pitch), rdc, l.h_offset, 0, SRCCOPY);
+    const uint32_t back = resolve_color(c->back_color);
+    const bool disabled = c->flags & ODCF_DISABLED;
+    const uint32_t text = ink_of(c);
+    const int64_t pitch = l.item_height ? l.item_height : 1;
+    int64_t rows = l.top < l.count ? int64_t(l.count - l.top) : 0;
+    if (rows > l.rows) rows = l.rows;
+    if (rows > (s.height + pitch - 1) / pitch) rows = (s.height + pitch - 1) / pitch;
+    // Below the rows: final pixels at once, the back colour or see-through.
+    GdiFlush();
+    fill_rows(s, rows * pitch, s.height, transparent ? 0u : (pixel(back) | 0xFF000000u));
+    c->flags = transparent ? (c->flags & ~kOpaqueSurface) : (c->flags | kOpaqueSurface);
+    if (rows == 0) return;
+    // Each row is drawn straight into the surface: its fill, the text
+    // shifted by the horizontal scroll position and clipped to the row, the
+    // alpha pass, then the image blended over it.
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return;
+    HGDIOBJ old = SelectObject(dc, c->surface);
+    SetBkMode(dc, TRANSPARENT);
+    const uint32_t light = GetSysColor(COLOR_3DLIGHT), high = GetSysColor(COLOR_HIGHLIGHT),
+                   high_text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const int ty = pitch > l.text_height ? int(pitch - l.text_height) / 2 : 0;
+    for (int64_t k = 0; k < rows; ++k) {
+        const int64_t y = k * pitch;
+        ODC_LIST_ITEM& item = l.items[l.top + uint32_t(k)];
+        const bool selected = item.state & 1;
+        uint32_t fore = item.item_text_color != ODC_COLOR_KEEP ? item.item_text_color : text;
+        uint32_t fill = item.item_back_color != ODC_COLOR_KEEP ? pixel(item.item_back_color)
+                        : transparent                          ? kMarker
+                                                               : pixel(back);
+        if (selected && !(c->flags & (ODCF_NOHIGHLIGHT | ODCF_NOSEL))) {
+            fill = pixel(light);
+            if (c->flags & ODCF_FOCUS) {
+                fill = pixel(high);
+                fore = high_text;
             }
-            SelectObject(rdc, old_r);
-            SelectObject(sdc, old_s);
         }
-        if (rdc) DeleteDC(rdc);
-        if (sdc) DeleteDC(sdc);
-        if (row) DeleteObject(row);
+        if (disabled) fore = text;
+        fill_rows(s, y, y + pitch, fill);
+        int x = item.indent + 2 - l.h_offset;
+        IMG_CELL cell;
+        bool top_down = false;
+        const bool image = item_cell(item, selected, cell, top_down);
+        const int image_x = x;
+        if (image) x += cell.width + 4;
+        if (item.text && item_length(item)) {
+            SetTextColor(dc, fore & 0x00FFFFFFu);
+            const RECT clip = {0, LONG(y), LONG(l.view_width), LONG(y + pitch)};
+            UNI_TEXTOUT(dc, x, int(y) + ty, ETO_CLIPPED, &clip, item_info(c, item));
+        }
+        GdiFlush();
+        finish_rows(s, y, y + pitch);
+        if (image) {
+            const int iy = int64_t(cell.height) < pitch ? int(pitch - cell.height) / 2 : 0;
+            keep_top_rows(cell, top_down, int32_t(pitch));  // a taller image stays in its row
+            blend_cell(cell, top_down, c->surface, image_x, int(y) + iy);
+        }
     }
-    finish_alpha(c->surface);
+    SelectObject(dc, old);
+    DeleteDC(dc);
 }
 
 }  // namespace vz::odc

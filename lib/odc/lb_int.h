@@ -12,9 +12,13 @@ inline const wchar_t* item_chars(const ODC_LIST_ITEM& item) { return item.text +
 inline uint32_t item_length(const ODC_LIST_ITEM& item) { return uint16_t(item.text[0]); }
 
 // Adds a copy of text: in order when the list sorts, else at the end. The
-// new item's index, or -2 (no storage, a text beyond 65535 units, a layout
-// that fails, a fault reading the text).
+// new item's index, or -2 (no storage, a text beyond 65535 units, a fault
+// reading the text, or, in a list whose layout is kept up to date, a layout
+// that fails).
 int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text);
+// Puts the adds waiting in a list (ListArea::pending) among its items, and
+// releases the waiting room (release) when asked.
+void join_pending(ODC_CONTROL* c, bool release = false);
 // Inserts a copy of text at index (below count). The index, or -2.
 int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text);
 // Removes item index (below count) and frees its text and layout.
@@ -26,10 +30,19 @@ void items_clear(ODC_CONTROL* c);
 bool items_init(ODC_CONTROL* c, uint32_t capacity);
 // A new text block (length, units, zero) for text, or null.
 wchar_t* copy_text(const wchar_t* text);
-// Lays the item's text out again with the control's font. False on failure.
+// Lays the item's text out again with the control's font. False on failure
+// (the item then has an empty layout, measured and drawn as no text).
 bool analyse_item(ODC_CONTROL* c, ODC_LIST_ITEM& item);
-// Lays every item out again after a font change; stops at the first failure.
-void analyse_items(ODC_CONTROL* c);
+// An item's layout, made now when it has none yet: items are laid out when
+// they are first measured or drawn, not when they are added. Null only when
+// no storage is left.
+const UNI_TEXTINFO* item_info(ODC_CONTROL* c, ODC_LIST_ITEM& item);
+// Drops every item's layout after a font change; each is made again with
+// the new font when it is next measured or drawn.
+void forget_layouts(ODC_CONTROL* c);
+// Has the next layout measure every item (after a change that may make the
+// widest item narrower).
+inline void measure_all(ListArea& l) { l.measured = kMeasureAll; }
 
 // ---- item operations of both kinds -----------------------------------------------
 // The list box and the combo box answer through these; c is the control the
@@ -68,9 +81,12 @@ int32_t set_locale(ODC_CONTROL* c, uint32_t locale);
 // Sorts the items by text under the list's locale and sort order (0 sorts
 // ascending) and sets top to 0.
 void sort_items(ODC_CONTROL* c);
-// Sorts with a caller's comparison. type: ODT_LISTBOX or ODT_COMBOBOX.
+// Sorts with a caller's comparison. type: ODT_LISTBOX or ODT_COMBOBOX. False
+// when the comparison faulted, destroyed the list or changed its items (the
+// items then stay as they were) or no storage was left; c must not be
+// touched after false unless alive() says so.
 using CompareFn = int32_t(__stdcall*)(const COMPAREITEMSTRUCT*);
-void sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type);
+bool sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type);
 // The first item from start (inclusive, -1 = 0) to the end and then from 0
 // whose text is text exactly, or -1.
 int32_t find_text(ODC_CONTROL* c, int32_t start, const wchar_t* text);
@@ -85,18 +101,30 @@ uint32_t locale_answer(uint32_t locale);
 uint32_t locale_argument(uint32_t argument);
 
 // ---- layout and drawing ----------------------------------------------------------------
-// Widest item and tallest text over every item. Items are measured on every
-// layout: clients may change the records themselves.
+// Widest item and tallest text: over every item when the last measure no
+// longer holds (measure_all, another array, more items than it saw).
 void measure_items(ODC_CONTROL* c);
+// Takes one new item into a measure that holds, so that adding keeps the
+// layout without measuring the others again. False when its text cannot be
+// laid out.
+bool measure_new_item(ODC_CONTROL* c, ODC_LIST_ITEM& item);
+// Forgets an item about to be removed: a measure that holds stays valid
+// unless the item was the widest or tallest.
+void unmeasure_item(ODC_CONTROL* c, ODC_LIST_ITEM& item);
+// top within 0 .. count - rows (0 when every item fits).
+void clamp_top(ListArea& l);
 // Both scroll bars of a list from its layout.
-void list_scrollbars(HWND window, ODC_CONTROL* c);
+void list_scrollbars(HWND window, ODC_CONTROL* c, bool redraw = true);
 void render_list(ODC_CONTROL* c);
 void render_combo(ODC_CONTROL* c);
-// Every pixel that is not fully transparent (0) becomes opaque.
-void finish_alpha_keep_clear(HBITMAP surface);
-// Blends the cell's pixels (straight alpha) onto a 32-bit DIB section at
-// (x, y) from the top; clipped to the target.
-void blend_cell(const IMG_CELL* cell, HBITMAP target, int x, int y);
+// Blends a cell from read_cell (premultiplied pixels, as ALP_ALPHABLEND
+// takes them) over a 32-bit DIB section at (x, y) from the top, clipped to
+// the target. The target's alpha becomes that of the composite, so an
+// opaque target stays opaque.
+void blend_cell(const IMG_CELL& cell, bool top_down, HBITMAP target, int x, int y);
+// The image an item shows (the selected one while selected), read and
+// clipped, or false.
+bool item_cell(const ODC_LIST_ITEM& item, bool selected, IMG_CELL& cell, bool& top_down);
 
 // ---- message tables ----------------------------------------------------------------------
 // The list's or combo's own messages, scanned before the kind's common

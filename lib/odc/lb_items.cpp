@@ -26,6 +26,7 @@ bool reserve(ListArea& l, uint32_t need) {
     auto* fresh = static_cast<ODC_LIST_ITEM*>(HeapAlloc(h, 0, size_t(capacity) * sizeof(ODC_LIST_ITEM)));
     if (!fresh) return false;
     if (l.count) memcpy(fresh, l.items, size_t(l.count) * sizeof(ODC_LIST_ITEM));
+    if (l.measured_items == l.items) l.measured_items = fresh;  // the same items, moved
     release(l.items);
     l.items = fresh;
     l.capacity = uint32_t(capacity);
@@ -42,24 +43,17 @@ void free_item(ODC_LIST_ITEM& item) {
     item.text_info = nullptr;
 }
 
-// A fresh item holding text (a block from copy_text), laid out; false when
-// the layout fails (the text is freed then).
-bool new_item(ODC_CONTROL* c, wchar_t* text, ODC_LIST_ITEM& item) {
-    item = ODC_LIST_ITEM{};
-    item.text = text;
-    item.item_text_color = ODC_COLOR_KEEP;
-    item.item_back_color = ODC_COLOR_KEEP;
-    if (analyse_item(c, item)) return true;
-    free_item(item);
-    return false;
-}
-
-// A fresh item holding a copy of text, laid out, with room for one more item
-// in the array; false when any of it fails (nothing is kept then).
+// A fresh item holding a copy of text (not laid out yet), with room for one
+// more item in the array; false when any of it fails (nothing is kept then).
 bool prepare_item(ODC_CONTROL* c, const wchar_t* text, ODC_LIST_ITEM& item) {
     wchar_t* copy = copy_text(text);
-    if (!copy || !new_item(c, copy, item)) return false;
-    if (reserve(list_area(c), list_area(c).count + 1)) return true;
+    if (!copy) return false;
+    item = ODC_LIST_ITEM{};
+    item.text = copy;
+    item.item_text_color = ODC_COLOR_KEEP;
+    item.item_back_color = ODC_COLOR_KEEP;
+    ListArea& l = list_area(c);
+    if (reserve(l, l.count + l.pending_count + 1)) return true;
     free_item(item);
     return false;
 }
@@ -159,6 +153,53 @@ void place(ListArea& l, uint32_t at, const ODC_LIST_ITEM& item) {
     ++l.count;
 }
 
+// A sorted add waiting to join the items: the item and its place among them.
+struct Waiting {
+    ODC_LIST_ITEM item;
+    uint32_t at;
+};
+constexpr uint32_t kMostWaiting = 512;
+
+// Lists that fill with redraw off, in order, keep their sorted adds waiting.
+bool may_wait(const ODC_CONTROL* c) {
+    const ListArea& l = list_area(const_cast<ODC_CONTROL*>(c));
+    return c->kind == ODC_KIND_LIST && (c->flags & ODCF_NOREDRAW) && l.sort_order != 0 &&
+           l.ordered == l.sort_order + 2;
+}
+
+// Adds item to the waiting ones, in order after every equal one; its index
+// among items and waiting adds together, or -1 without room to wait.
+int32_t wait(ODC_CONTROL* c, const ODC_LIST_ITEM& item) {
+    ListArea& l = list_area(c);
+    if (!l.pending && !(l.pending = alloc_zero(kMostWaiting * sizeof(Waiting)))) return -1;
+    auto* w = static_cast<Waiting*>(l.pending);
+    const uint32_t at = upper_bound(l, item);
+    // A waiting add with an earlier place sorts before the new one, one with
+    // a later place after it: only those with the same place are compared.
+    uint32_t lo = 0, hi = l.pending_count;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        if (w[mid].at < at || (w[mid].at == at && compare_items(l, item, w[mid].item) >= 0)) lo = mid + 1;
+        else hi = mid;
+    }
+    memmove(&w[lo + 1], &w[lo], size_t(l.pending_count - lo) * sizeof(Waiting));
+    w[lo] = Waiting{item, at};
+    ++l.pending_count;
+    l.top = 0;
+    const int32_t index = int32_t(at + lo);
+    if (l.pending_count == kMostWaiting) join_pending(c);
+    return index;
+}
+
+// Takes the item placed at index into the layout; when its text cannot be
+// laid out it is removed again and false returned.
+bool settle(ODC_CONTROL* c, uint32_t index) {
+    ListArea& l = list_area(c);
+    if (measure_new_item(c, l.items[index])) return true;
+    items_delete(c, index);
+    return false;
+}
+
 }  // namespace
 
 // ---- items -----------------------------------------------------------------------------
@@ -191,23 +232,32 @@ bool analyse_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
         item.text_info = info;
     }
     info->size = UNI_TEXTINFO_SIZE;
-    // The analysis needs a text; an empty item is measured as one that is empty.
-    static const wchar_t kEmpty[1] = {0};
     const uint32_t n = item.text ? item_length(item) : 0;
-    if (n == 0) {
-        *info = UNI_TEXTINFO{};
-        info->size = UNI_TEXTINFO_SIZE;
-        info->text = kEmpty;
-        info->font = c->font;
-        return true;
-    }
-    return UNI_ANALYZETEXT(0, c->font, item_chars(item), n, info) == 0;
+    if (n && UNI_ANALYZETEXT(0, c->font, item_chars(item), n, info) == 0) return true;
+    // An empty item, or one whose text cannot be laid out, is measured and
+    // drawn as an empty text.
+    static const wchar_t kEmpty[1] = {0};
+    *info = UNI_TEXTINFO{};
+    info->size = UNI_TEXTINFO_SIZE;
+    info->text = kEmpty;
+    info->font = c->font;
+    return n == 0;
 }
 
-void analyse_items(ODC_CONTROL* c) {
+const UNI_TEXTINFO* item_info(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
+    if (!item.text_info) analyse_item(c, item);
+    return static_cast<const UNI_TEXTINFO*>(item.text_info);
+}
+
+void forget_layouts(ODC_CONTROL* c) {
     ListArea& l = list_area(c);
     for (uint32_t i = 0; i < l.count; ++i)
-        if (!analyse_item(c, l.items[i])) break;
+        if (auto* info = static_cast<UNI_TEXTINFO*>(l.items[i].text_info)) {
+            UNI_RELEASE_TEXTINFO(info);
+            release(info);
+            l.items[i].text_info = nullptr;
+        }
+    measure_all(l);
 }
 
 int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
@@ -215,24 +265,28 @@ int32_t items_add(HWND window, ODC_CONTROL* c, const wchar_t* text) {
     ODC_LIST_ITEM item;
     if (!prepare_item(c, text, item)) return -2;
     (void)window;
-    if (l.sort_order == 0) {
-        place(l, l.count, item);
-        l.ordered = 0;
-        return int32_t(l.count - 1);
+    if (may_wait(c)) {
+        const int32_t index = wait(c, item);
+        if (index >= 0) return index;
+    } else if (l.pending_count) {
+        join_pending(c);
     }
-    if (l.ordered == l.sort_order + 2) {
+    uint32_t at = l.count;
+    if (l.sort_order == 0) {
+        place(l, at, item);
+        l.ordered = 0;
+    } else if (l.ordered == l.sort_order + 2) {
         // The items are in order already: the new one goes where the sort
         // would put it.
-        const uint32_t at = upper_bound(l, item);
+        at = upper_bound(l, item);
         place(l, at, item);
         l.top = 0;
-        return int32_t(at);
+    } else {
+        place(l, at, item);
+        sort_items(c);
+        for (at = 0; at < l.count && l.items[at].text != item.text;) ++at;
     }
-    place(l, l.count, item);
-    sort_items(c);
-    for (uint32_t i = 0; i < l.count; ++i)
-        if (l.items[i].text == item.text) return int32_t(i);
-    return -2;
+    return settle(c, at) ? int32_t(at) : -2;
 }
 
 int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
@@ -241,14 +295,36 @@ int32_t items_insert(ODC_CONTROL* c, uint32_t index, const wchar_t* text) {
     if (!prepare_item(c, text, item)) return -2;
     place(l, index, item);
     l.ordered = 0;
-    return int32_t(index);
+    return settle(c, index) ? int32_t(index) : -2;
+}
+
+void join_pending(ODC_CONTROL* c, bool release_room) {
+    ListArea& l = list_area(c);
+    auto* w = static_cast<Waiting*>(l.pending);
+    // From the last waiting add down: the items from its place on move up
+    // past it and every waiting add before it, each item once.
+    uint32_t end = l.count;
+    for (uint32_t j = l.pending_count; j-- > 0;) {
+        const uint32_t at = w[j].at;
+        memmove(&l.items[at + j + 1], &l.items[at], size_t(end - at) * sizeof(ODC_LIST_ITEM));
+        l.items[at + j] = w[j].item;
+        end = at;
+    }
+    l.count += l.pending_count;
+    l.pending_count = 0;
+    if (release_room) {
+        release(l.pending);
+        l.pending = nullptr;
+    }
 }
 
 void items_delete(ODC_CONTROL* c, uint32_t index) {
     ListArea& l = list_area(c);
+    unmeasure_item(c, l.items[index]);
     free_item(l.items[index]);
     memmove(&l.items[index], &l.items[index + 1], size_t(l.count - index - 1) * sizeof(ODC_LIST_ITEM));
     --l.count;
+    clamp_top(l);
 }
 
 void items_clear(ODC_CONTROL* c) {
@@ -257,6 +333,9 @@ void items_clear(ODC_CONTROL* c) {
     l.count = 0;
     l.top = 0;
     l.ordered = l.sort_order + 2;  // nothing is out of order
+    l.widest = l.text_height = 0;  // the measure of no items
+    l.measured = 0;
+    l.measured_items = l.items;
 }
 
 bool items_init(ODC_CONTROL* c, uint32_t capacity) {
@@ -270,6 +349,7 @@ bool items_init(ODC_CONTROL* c, uint32_t capacity) {
     items_clear(c);
     release(l.items);
     l.items = fresh;
+    l.measured_items = fresh;
     l.capacity = capacity;
     return true;
 }
@@ -287,23 +367,44 @@ void sort_items(ODC_CONTROL* c) {
     l.top = 0;
 }
 
-void sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
+bool sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
     ListArea& l = list_area(c);
-    if (!compare || l.count < 2) return;
-    ODC_LIST_ITEM* a = l.items;
+    if (!compare || l.count < 2) return true;
+    // The comparison is the caller's code: it may destroy the list or change
+    // its items. The sort runs on a copy of the array, which stays valid
+    // whatever happens, and the order is taken over only when the list is
+    // still there with the same array and count.
+    ODC_LIST_ITEM* const items = l.items;
+    const uint32_t count = l.count;
+    const size_t bytes = size_t(count) * sizeof(ODC_LIST_ITEM);
+    auto* a = static_cast<ODC_LIST_ITEM*>(HeapAlloc(GetProcessHeap(), 0, bytes));
+    if (!a) return false;
+    memcpy(a, items, bytes);
     COMPAREITEMSTRUCT block = {};
     block.CtlType = type;
     block.CtlID = c->id;
     block.hwndItem = window;
+    bool gone = false;
     auto cmp = [&](int32_t i, int32_t j) {
+        if (gone) return 0;  // finish quickly; the result is dropped
         block.itemID1 = UINT(i);
         block.itemData1 = a[i].data;
         block.itemID2 = UINT(j);
         block.itemData2 = a[j].data;
-        return compare(&block);
+        const int32_t r = compare(&block);
+        gone = !alive(window, c) || l.items != items || l.count != count;
+        return r;
     };
-    quicksort(a, 0, int32_t(l.count) - 1, cmp);
-    l.ordered = 0;
+    const bool sorted = guarded([&] {
+        quicksort(a, 0, int32_t(count) - 1, cmp);
+        return 0u;
+    }) == 0 && !gone;
+    if (sorted) {
+        memcpy(items, a, bytes);
+        l.ordered = 0;
+    }
+    HeapFree(GetProcessHeap(), 0, a);
+    return sorted;
 }
 
 int32_t find_text(ODC_CONTROL* c, int32_t start, const wchar_t* text) {

@@ -57,7 +57,8 @@ uint32_t when(bool condition, uint32_t flag) { return condition ? flag : 0; }
 }  // namespace
 
 uint32_t translate_style(uint32_t kind, uint32_t flags, uint32_t style, uint32_t ex) {
-    const uint32_t common = when(ex & WS_EX_TRANSPARENT, ODCF_TRANSPARENT) | when(style & WS_VISIBLE, ODCF_VISIBLE);
+    const uint32_t common = when(ex & WS_EX_TRANSPARENT, ODCF_TRANSPARENT) | when(style & WS_VISIBLE, ODCF_VISIBLE) |
+                            when(style & WS_DISABLED, ODCF_DISABLED);
     uint32_t rewritten, derived;
     switch (kind) {
     case ODC_KIND_IMAGE_BUTTON: case ODC_KIND_RADIO: case ODC_KIND_CHECK: case ODC_KIND_GROUP:
@@ -106,7 +107,7 @@ uint32_t translate_style(uint32_t kind, uint32_t flags, uint32_t style, uint32_t
     default:
         return flags;
     }
-    return (flags & ~rewritten) | derived;
+    return (flags & ~(rewritten | ODCF_DISABLED)) | derived;
 }
 
 int32_t sort_order_of(uint32_t kind, uint32_t style) {
@@ -118,6 +119,12 @@ int32_t sort_order_of(uint32_t kind, uint32_t style) {
 // ---- records of windows ------------------------------------------------------
 
 ODC_CONTROL* lookup(HWND window, uint32_t mask) {
+    ODC_CONTROL* c = find_record(window, mask);
+    if (c && (bit(c->kind) & kListKinds) && list_area(c).pending_count) join_pending(c);
+    return c;
+}
+
+ODC_CONTROL* find_record(HWND window, uint32_t mask) {
     if (!window || !g_module.heap) return nullptr;
     // Only windows of this process's control classes hold a record: the
     // extra bytes of any other window may hold anything.
@@ -141,6 +148,10 @@ uint32_t resolve_color(uint32_t value) {
     return value & 0x00FFFFFFu;
 }
 
+uint32_t ink_of(const ODC_CONTROL* c) {
+    return (c->flags & ODCF_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : resolve_color(c->text_color);
+}
+
 HBITMAP create_surface(uint32_t width, uint32_t height) {
     BITMAPINFOHEADER h = {};
     h.biSize = sizeof h;
@@ -160,8 +171,11 @@ HFONT copy_font(HFONT font) {
     return LIB_CREATE_FONT(nullptr, 0, 0, &lf);
 }
 
-void notify(HWND window, ODC_CONTROL* c, uint32_t code) {
+bool alive(HWND window, const ODC_CONTROL* c) { return lookup(window, kAnyKind) == c; }
+
+bool notify(HWND window, ODC_CONTROL* c, uint32_t code) {
     SendMessageA(c->notify_window, WM_COMMAND, MAKEWPARAM(c->id, code), reinterpret_cast<LPARAM>(window));
+    return alive(window, c);
 }
 
 void list_layout(ODC_CONTROL* c) {
@@ -170,12 +184,10 @@ void list_layout(ODC_CONTROL* c) {
     l.rows = l.item_height ? c->height / l.item_height : 0;
     if (l.rows == 0) l.rows = 1;
     measure_items(c);
+    clamp_top(l);
 }
 
-namespace {
-
-// Range 0..max, page and position of one of the window's scroll bars.
-void set_bar(HWND window, int bar, uint32_t page, int32_t max, int32_t pos) {
+void set_bar(HWND window, int bar, uint32_t page, int32_t max, int32_t pos, bool redraw) {
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -183,38 +195,86 @@ void set_bar(HWND window, int bar, uint32_t page, int32_t max, int32_t pos) {
     si.nMax = max > 0 ? max : 0;
     si.nPage = page;
     si.nPos = pos;
-    SetScrollInfo(window, bar, &si, TRUE);
+    // Setting a bar draws it: compare with what it holds, as the system
+    // stores it (the page at most the range, the position within it).
+    SCROLLINFO now = {};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    const int64_t span = int64_t(si.nMax) + 1;
+    const uint32_t page_held = int64_t(page) > span ? uint32_t(span) : page;
+    int64_t last = int64_t(si.nMax) - (page_held ? page_held - 1 : 0);
+    if (last < 0) last = 0;
+    const int32_t pos_held = pos < 0 ? 0 : (pos > last ? int32_t(last) : pos);
+    if (GetScrollInfo(window, bar, &now) && now.nMin == 0 && now.nMax == si.nMax && now.nPage == page_held &&
+        now.nPos == pos_held)
+        return;
+    SetScrollInfo(window, bar, &si, redraw);
+}
+
+namespace {
+
+// The layout step of a re-render: lists and the view measure and set their
+// scroll bars.
+void layout(HWND window, ODC_CONTROL* c, bool redraw) {
+    if (c->kind == ODC_KIND_LIST) {
+        list_layout(c);
+        list_scrollbars(window, c, redraw);
+    } else if (c->kind == ODC_KIND_VIEW) {
+        TextArea& t = text_area(c);
+        t.line_pitch = t.text_height + 2;
+        t.lines_per_page = c->height / t.line_pitch;
+        if (t.lines_per_page == 0) t.lines_per_page = 1;
+        set_bar(window, SB_VERT, t.lines_per_page, int32_t(t.line_count) - 1, int32_t(t.top_line), redraw);
+        set_bar(window, SB_HORZ, t.view_width, int32_t(t.widest), t.h_offset, redraw);
+    }
 }
 
 }  // namespace
 
 void update(HWND window, ODC_CONTROL* c) {
     if (c->flags & ODCF_NOREDRAW) return;
-    if (c->kind == ODC_KIND_LIST) {
-        list_layout(c);
-        list_scrollbars(window, c);
-    } else if (c->kind == ODC_KIND_VIEW) {
-        TextArea& t = text_area(c);
-        t.line_pitch = t.text_height + 2;
-        t.lines_per_page = c->height / t.line_pitch;
-        if (t.lines_per_page == 0) t.lines_per_page = 1;
-        set_bar(window, SB_VERT, t.lines_per_page, int32_t(t.line_count) - 1, int32_t(t.top_line));
-        set_bar(window, SB_HORZ, t.view_width, int32_t(t.widest), t.h_offset);
-    }
+    layout(window, c, true);
     ODC_DRAW_CTRL(c);
     ODC_CTRL_PAINT(window);
 }
 
+void update_later(HWND window, ODC_CONTROL* c) {
+    if (c->flags & ODCF_NOREDRAW) return;
+    layout(window, c, false);
+    c->flags |= kRenderPending;
+    // The frame too: the scroll bars were set without drawing them.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    if (c->flags & ODCF_TRANSPARENT) {
+        RECT r = {0, 0, LONG(c->width), LONG(c->height)};
+        HWND parent = GetParent(window);
+        MapWindowPoints(window, parent, reinterpret_cast<POINT*>(&r), 2);
+        RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+}
+
+void render_pending(ODC_CONTROL* c) {
+    if (c->flags & kRenderPending) ODC_DRAW_CTRL(c);
+}
+
 // Renders a control into its surface with its kind's renderer; a kind without
 // one gets the plain fill: the back colour, opaque, or fully transparent
-// pixels for a transparent control.
+// pixels for a transparent control. Notes whether every pixel came out
+// opaque, so that the surface can be copied to the screen instead of blended.
 void render(ODC_CONTROL* c) {
+    c->flags &= ~(kRenderPending | kOpaqueSurface);
     if (c->kind == ODC_KIND_LIST) return render_list(c);
-    if (c->kind == ODC_KIND_COMBO) return render_combo(c);
-    if (paint_control(c)) return;
-    const uint32_t fill = (c->flags & ODCF_TRANSPARENT) ? 0 : (resolve_color(c->back_color) | 0xFF000000u);
-    IMG_FILLBMP32(c->surface, fill);
-    GdiFlush();
+    if (c->kind == ODC_KIND_COMBO) render_combo(c);
+    else if (!paint_control(c)) {
+        const uint32_t fill = (c->flags & ODCF_TRANSPARENT) ? 0 : (resolve_color(c->back_color) | 0xFF000000u);
+        IMG_FILLBMP32(c->surface, fill);
+        GdiFlush();
+    }
+    // Opaque controls fill with their back colour and end with the alpha
+    // pass (or flatten their image); the group box's interior is always
+    // see-through, and an image button without image draws nothing.
+    const bool opaque = !(c->flags & ODCF_TRANSPARENT) && c->kind != ODC_KIND_GROUP &&
+                        !(c->kind == ODC_KIND_IMAGE_BUTTON && !image_area(c).image.bitmap);
+    if (opaque) c->flags |= kOpaqueSurface;
 }
 
 // ---- creation and destruction --------------------------------------------------
@@ -345,6 +405,7 @@ LRESULT destroy(HWND window, ODC_CONTROL* c) {
     if (bit(c->kind) & kTextKinds) free_lines(c);
     if (bit(c->kind) & kListKinds) {
         ListArea& l = list_area(c);
+        join_pending(c, true);
         for (uint32_t i = 0; i < l.count; ++i) {
             release(l.items[i].text);
             if (auto* info = static_cast<UNI_TEXTINFO*>(l.items[i].text_info)) {
@@ -370,7 +431,9 @@ LRESULT destroy(HWND window, ODC_CONTROL* c) {
 // ---- window procedures ------------------------------------------------------------
 
 LRESULT CALLBACK control_proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
-    if (ODC_CONTROL* c = lookup(window, kAnyKind)) {
+    if (ODC_CONTROL* c = find_record(window, kAnyKind)) {
+        // Every message but the next add sees the list's waiting adds in place.
+        if ((bit(c->kind) & kListKinds) && list_area(c).pending_count && message != LB_ADDSTRING) join_pending(c);
         for (const Message* m = own_table(c->kind); m && m->message; ++m)
             if (m->message == message) return m->handler(window, c, wp, lp);
         for (auto* m = static_cast<const Message*>(c->message_table); m && m->message; ++m)

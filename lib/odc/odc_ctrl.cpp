@@ -75,13 +75,25 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_DRAW(HWND window) {
 VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_PAINT(HWND window) {
     ODC_CONTROL* c = lookup(window, kAnyKind);
     if (!c) return 1;
+    render_pending(c);
     if (c->flags & ODCF_TRANSPARENT) {
         RECT r = {0, 0, LONG(c->width), LONG(c->height)};
         HWND parent = GetParent(window);
         MapWindowPoints(window, parent, reinterpret_cast<POINT*>(&r), 2);
         RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    } else {
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    } else if ((c->kind == ODC_KIND_PUSH_BUTTON || c->kind == ODC_KIND_IMAGE_BUTTON) &&
+               (c->flags & (ODCF_THIN_FRAME | ODCF_SUNKEN_FRAME))) {
+        // A framed button's frame follows its state: both are painted.
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    } else if (IsWindowVisible(window)) {
+        // The whole surface goes on the screen at once, which is what a
+        // paint of the whole client area would do (the scroll bars draw
+        // themselves when they change).
+        if (HDC dc = GetDC(window)) {
+            blend_surface(c, dc, 0, 0);
+            ReleaseDC(window, dc);
+            ValidateRect(window, nullptr);
+        }
     }
     return 1;
 }
@@ -103,7 +115,7 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_SETCHECK(HWND window, uint32_t state) {
     const uint32_t now = (old & ~(ODCF_PRESSED | ODCF_CHECKED)) | ((state & 1) ? ODCF_CHECKED : 0);
     if (now != old) {
         c->flags = now;
-        if (now & ODCF_CHECKED) notify(window, c, BN_CLICKED);
+        if ((now & ODCF_CHECKED) && !notify(window, c, BN_CLICKED)) return 0;
         update(window, c);
     }
     return 0;
@@ -163,7 +175,7 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_SETFONT(HWND window, HFONT font) {
     if (!copy) return 0;
     HFONT old = static_cast<HFONT>(InterlockedExchangePointer(reinterpret_cast<void**>(&c->font), copy));
     if (bit(c->kind) & kTextKinds) analyse_lines(c);  // the old layouts refer to the old font
-    if (bit(c->kind) & kListKinds) analyse_items(c);
+    if (bit(c->kind) & kListKinds) forget_layouts(c);
     if (old) DeleteObject(old);
     if (bit(c->kind) & kListKinds) list_layout(c);
     update(window, c);
@@ -254,6 +266,8 @@ VZ_EXPORT uint32_t VZ_CALL ODC_CTRL_SETREDRAW(HWND window, uint32_t enable) {
         c->flags |= ODCF_NOREDRAW;
     } else {
         c->flags &= ~ODCF_NOREDRAW;
+        // Items a client changed itself meanwhile are measured again too.
+        if (bit(c->kind) & kListKinds) measure_all(list_area(c));
         update(window, c);
     }
     return 0;

@@ -59,22 +59,38 @@ uint32_t load_tooltip(HWND tooltip, HWND owner, ODC_CONTROL** list) {
     for (ODC_CONTROL** p = list; *p; ++p) {
         const ODC_CONTROL* c = *p;
         if (!c->kind) continue;
-        TTTOOLINFOA ti = {};
-        ti.cbSize = TTTOOLINFOA_V2_SIZE;  // the 44-byte description
+        // The 44-byte description, without text: the message the dialogs'
+        // tooltips take too.
+        TTTOOLINFOW ti = {};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;
         ti.hwnd = owner;
         ti.uId = c->id;
         ti.rect = RECT{c->x, c->y, LONG(c->x + int32_t(c->width)), LONG(c->y + int32_t(c->height))};
-        SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+        SendMessageA(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
     return 0;
 }
 
 }  // namespace
 
-void blend_surface(ODC_CONTROL* c, HDC dc, int x, int y) {
+void blend_surface(ODC_CONTROL* c, HDC dc, int x, int y, const RECT* part) {
     if (!c->surface || !dc) return;
-    const int32_t w = int32_t(c->width), h = int32_t(c->height);
-    ALP_ALPHABLEND(dc, x, y, w, h, c->surface, 0, 0, w, h, c->opacity);
+    render_pending(c);
+    // Only the part asked for (a paint's invalid rectangle), within the surface.
+    RECT r = {0, 0, LONG(c->width), LONG(c->height)};
+    if (part && !IntersectRect(&r, &r, part)) return;
+    const int32_t w = r.right - r.left, h = r.bottom - r.top;
+    if ((c->flags & kOpaqueSurface) && c->opacity == 255) {
+        // Every pixel is opaque: blending would copy them unchanged.
+        if (HDC mem = CreateCompatibleDC(dc)) {
+            HGDIOBJ old = SelectObject(mem, c->surface);
+            const bool done = old && BitBlt(dc, x + r.left, y + r.top, w, h, mem, r.left, r.top, SRCCOPY);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+            if (done) return;
+        }
+    }
+    ALP_ALPHABLEND(dc, x + r.left, y + r.top, w, h, c->surface, r.left, r.top, w, h, c->opacity);
 }
 
 }  // namespace vz::odc
@@ -107,7 +123,8 @@ VZ_EXPORT uint32_t VZ_CALL ODC_DRAW_FRAME(const ODC_CONTROL* control, HDC dc) {
     const int t = (c.flags & ODCF_THIN_FRAME) ? 1 : (c.flags & ODCF_SUNKEN_FRAME) ? 2 : 0;
     if (!t) return 0;
     RECT r = {c.x - t, c.y - t, LONG(c.x + int32_t(c.width) + t), LONG(c.y + int32_t(c.height) + t)};
-    if (t == 1) return uint32_t(FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME)));
+    const int frame = (c.flags & ODCF_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME;
+    if (t == 1) return uint32_t(FrameRect(dc, &r, GetSysColorBrush(frame)));
     return uint32_t(DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT));
 }
 
@@ -143,7 +160,8 @@ VZ_EXPORT ODC_CONTROL* VZ_CALL ODC_FOCUS(uint32_t count, ODC_CONTROL** controls,
     return next;
 }
 
-/* ODC_LOAD_TOOLTIP: adds a tool per record to a tooltip window.
+/* ODC_LOAD_TOOLTIP: adds a tool per record to a tooltip window (TTM_ADDTOOLW,
+ * 0x432, with a 44-byte description and no text).
  * Arguments: the tooltip window, the owner window of the tools, a
  *   null-terminated record array (records of kind 0 are skipped).
  * Result: 0; 87 for a refused array; a fault's code. */

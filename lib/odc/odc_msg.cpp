@@ -8,10 +8,6 @@
 
 namespace vz::odc {
 
-// Blends the surface onto dc at (x, y) with the record's opacity; the
-// surface's pixels carry their own alpha (0 where transparent).
-void blend_surface(ODC_CONTROL* c, HDC dc, int x, int y);
-
 namespace {
 
 // ---- every kind -------------------------------------------------------------------
@@ -19,7 +15,7 @@ namespace {
 LRESULT on_paint(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
     PAINTSTRUCT ps;
     if (HDC dc = BeginPaint(w, &ps)) {
-        blend_surface(c, dc, 0, 0);
+        blend_surface(c, dc, 0, 0, &ps.rcPaint);
         EndPaint(w, &ps);
     }
     return 0;
@@ -42,7 +38,9 @@ LRESULT on_size(HWND w, ODC_CONTROL* c, WPARAM, LPARAM lp) {
     if (HBITMAP old = static_cast<HBITMAP>(InterlockedExchangePointer(reinterpret_cast<void**>(&c->surface), nullptr)))
         DeleteObject(old);
     c->surface = create_surface(c->width, c->height);
-    update(w, c);
+    // The new surface is rendered before it is first shown or read, not now:
+    // a window being created or laid out may change again before that.
+    update_later(w, c);
     return 0;
 }
 
@@ -61,6 +59,14 @@ LRESULT on_size_list(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM lp) {
         }
     }
     return on_size(w, c, wp, lp);
+}
+
+// A disabled control draws its text and frame in the grey-text colour.
+LRESULT on_enable(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM) {
+    const uint32_t old = c->flags;
+    c->flags = wp ? (old & ~ODCF_DISABLED) : (old | ODCF_DISABLED);
+    if (c->flags != old) update(w, c);
+    return 0;
 }
 
 LRESULT on_showwindow(HWND, ODC_CONTROL* c, WPARAM wp, LPARAM) {
@@ -142,6 +148,16 @@ uint32_t focus_code(uint32_t kind) {
     return BN_SETFOCUS;
 }
 
+}  // namespace
+
+bool take_focus(HWND w, ODC_CONTROL* c) {
+    if (c->flags & ODCF_FOCUS) return true;
+    SendMessageA(GetParent(w), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), 1);
+    return alive(w, c);
+}
+
+namespace {
+
 LRESULT on_setfocus(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
     c->flags |= ODCF_FOCUS;
     update(w, c);
@@ -161,10 +177,6 @@ LRESULT on_killfocus(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
     return 0;
 }
 
-// Asks the dialog to move the focus here after a click.
-void take_focus(HWND w, ODC_CONTROL* c) {
-    if (!(c->flags & ODCF_FOCUS)) SendMessageA(GetParent(w), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), 1);
-}
 
 // ---- buttons, check boxes and radio buttons ----------------------------------------
 
@@ -192,7 +204,7 @@ void toggle(HWND w, ODC_CONTROL* c) {
 LRESULT on_lbuttondown(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
     SetCapture(w);
     c->flags |= ODCF_PRESSED | ODCF_CAPTURE;
-    take_focus(w, c);
+    if (!take_focus(w, c)) return 0;
     update(w, c);
     return 0;
 }
@@ -221,7 +233,7 @@ LRESULT on_lbuttonup(HWND w, ODC_CONTROL* c, WPARAM, LPARAM lp) {
             c->flags ^= ODCF_CHECKED;
             c->flags |= ODCF_DEFAULT;
         }
-        take_focus(w, c);
+        if (!take_focus(w, c)) return 0;
     }
     update(w, c);
     if (in) notify(w, c, BN_CLICKED);
@@ -240,8 +252,7 @@ LRESULT on_keydown(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM) {
 LRESULT on_keyup(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM) {
     if (!press_key(wp)) return 0;
     c->flags = (c->flags & ~ODCF_PRESSED) ^ ODCF_CHECKED;
-    notify(w, c, BN_CLICKED);
-    update(w, c);
+    if (notify(w, c, BN_CLICKED)) update(w, c);
     return 0;
 }
 
@@ -276,7 +287,8 @@ LRESULT on_ncpaint(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
     GetWindowRect(w, &r);
     OffsetRect(&r, -r.left, -r.top);
     if (c->flags & ODCF_SUNKEN_FRAME) DrawEdge(dc, &r, (c->flags & ODCF_PRESSED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    if (c->flags & ODCF_DEFAULT) FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    const int frame = (c->flags & ODCF_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME;
+    if (c->flags & ODCF_DEFAULT) FrameRect(dc, &r, GetSysColorBrush(frame));
     ReleaseDC(w, dc);
     return 0;
 }
@@ -306,8 +318,7 @@ LRESULT on_mouseactivate(HWND, ODC_CONTROL*, WPARAM, LPARAM) { return MA_ACTIVAT
 LRESULT on_view_lbuttondown(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
     TextArea& t = text_area(c);
     t.sel_first = t.sel_last = 0;
-    take_focus(w, c);
-    update(w, c);
+    if (take_focus(w, c)) update(w, c);
     return 0;
 }
 
@@ -326,7 +337,7 @@ LRESULT on_view_dblclk(HWND w, ODC_CONTROL* c, WPARAM, LPARAM) {
     {WM_PAINT, on_paint}, {WM_PRINTCLIENT, on_printclient}, {WM_ERASEBKGND, on_erasebkgnd},          \
         {WM_GETDLGCODE, on_getdlgcode}, {WM_SETREDRAW, on_setredraw}, {WM_NCDESTROY, on_ncdestroy}, \
         {ODCM_SETOPACITY, on_setopacity}, {WM_SHOWWINDOW, on_showwindow},                             \
-        {WM_WINDOWPOSCHANGED, on_windowposchanged}
+        {WM_WINDOWPOSCHANGED, on_windowposchanged}, {WM_ENABLE, on_enable}
 
 const Message kButtonTable[] = {  // kinds 1 and 6
     ODC_COMMON,

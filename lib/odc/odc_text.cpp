@@ -51,22 +51,24 @@ LineCount count_lines(const wchar_t* text, uint32_t length) {
 
 UNI_TEXTINFO* line_info(void* block, uint32_t i) { return static_cast<UNI_TEXTINFO*>(block) + i; }
 
+LineCursor line_cursor(void* block, uint32_t line_count, uint32_t i) {
+    LineCursor at = {reinterpret_cast<const uint8_t*>(line_info(block, line_count))};
+    for (uint32_t k = 0; k < i; ++k) at.next();
+    return at;
+}
+
 const wchar_t* line_text(void* block, uint32_t line_count, uint32_t i, uint32_t* length) {
-    auto* p = reinterpret_cast<uint8_t*>(line_info(block, line_count));
-    for (uint32_t k = 0;; ++k) {
-        uint16_t n;
-        memcpy(&n, p, 2);
-        if (k == i) {
-            *length = n;
-            return reinterpret_cast<const wchar_t*>(p + 2);
-        }
-        p += 2 + 2u * n;
-    }
+    const LineCursor at = line_cursor(block, line_count, i);
+    *length = at.length();
+    return at.text();
 }
 
 void* split_lines(const wchar_t* text, uint32_t length, LineCount count) {
-    const size_t bytes = size_t(count.lines) * (sizeof(UNI_TEXTINFO) + 2) + size_t(count.chars) * 2;
-    auto* block = static_cast<uint8_t*>(alloc_zero(bytes));
+    // Counted in 64 bits: a text of many short lines needs far more room
+    // than its own size, beyond what 32 bits hold.
+    const uint64_t bytes = uint64_t(count.lines) * (sizeof(UNI_TEXTINFO) + 2) + uint64_t(count.chars) * 2;
+    if (bytes > 0x7FFFFFFFu) return nullptr;
+    auto* block = static_cast<uint8_t*>(alloc_zero(size_t(bytes)));
     if (!block) return nullptr;
     uint8_t* head = reinterpret_cast<uint8_t*>(line_info(block, count.lines));  // the first line's length
     uint16_t units = 0;

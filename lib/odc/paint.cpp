@@ -68,16 +68,15 @@ void text_block(ODC_CONTROL* c, HDC dc, RECT r, uint32_t pitch) {
     const TextArea& t = text_area(c);
     if (!t.lines || pitch == 0) return;
     if (c->flags & ODCF_TRANSPARENT) SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, resolve_color(c->text_color));
+    SetTextColor(dc, ink_of(c));
     SetBkColor(dc, resolve_color(c->back_color));
     const int32_t height = r.bottom - r.top, width = r.right - r.left;
     int32_t y = 0;
+    LineCursor line = t.top_line < t.line_count ? line_cursor(t.lines, t.line_count, t.top_line) : LineCursor{};
     for (uint32_t shown = 0, i = t.top_line; i < t.line_count && shown < t.lines_per_page && y < height;
-         ++i, ++shown, y += int32_t(pitch)) {
+         ++i, ++shown, y += int32_t(pitch), line.next()) {
         const UNI_TEXTINFO* info = line_info(t.lines, i);
-        uint32_t length = 0;
-        line_text(t.lines, t.line_count, i, &length);
-        if (length == 0 || !has_text(info)) continue;
+        if (line.length() == 0 || !has_text(info)) continue;
         int32_t dy = (int32_t(pitch) - info->height) / 2;
         if (dy < 0) dy = 0;
         int32_t dx = 0;
@@ -156,15 +155,15 @@ void paint_check(ODC_CONTROL* c) {
                 text.right = text.left + info->width;
         }
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, resolve_color(c->text_color));
+        SetTextColor(dc, ink_of(c));
         UNI_TEXTOUT(dc, text.left, text.top, ETO_CLIPPED, &text, info);
     }
     UINT state;
     if (c->flags & ODCF_PUSHLIKE) {
-        state = DFCS_BUTTONPUSH;
+        state = DFCS_BUTTONPUSH | ((c->flags & ODCF_DISABLED) ? DFCS_INACTIVE : 0u);
     } else {
         state = (c->kind == ODC_KIND_RADIO) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
-        if (c->flags & ODCF_PRESSED) state |= DFCS_INACTIVE;
+        if (c->flags & (ODCF_PRESSED | ODCF_DISABLED)) state |= DFCS_INACTIVE;
         if (c->flags & ODCF_CHECKED) state |= DFCS_CHECKED;
     }
     DrawFrameControl(dc, &glyph, DFC_BUTTON, state);
@@ -215,7 +214,7 @@ void paint_group(ODC_CONTROL* c) {
         RECT right = {caption.right + 1, frame.top, width, frame.bottom};
         if (left.right > left.left) DrawEdge(dc, &left, EDGE_ETCHED, BF_TOP);
         if (right.right > right.left) DrawEdge(dc, &right, EDGE_ETCHED, BF_TOP);
-        SetTextColor(dc, resolve_color(c->text_color));
+        SetTextColor(dc, ink_of(c));
         SetBkColor(dc, resolve_color(c->back_color));
         const bool transparent = c->flags & ODCF_TRANSPARENT;
         SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
@@ -247,19 +246,24 @@ void centre(IMG_CELL& src, RECT& dst) {
 
 void paint_image_label(ODC_CONTROL* c) {
     fill_image(c);
-    if (vz::bad(c->label_image)) return;
+    // The caller's cell is read (and clipped to its bitmap) before a device
+    // context is taken: a cell that went away draws nothing and leaves
+    // nothing behind.
+    IMG_CELL src;
+    bool top_down = false;
+    if (!read_cell(c->label_image, src, false, &top_down)) return;
     Context ctx(c->surface);
     if (!ctx.d.dc) return;
-    IMG_CELL src = *c->label_image;
     RECT dst = {0, 0, LONG(c->width), LONG(c->height)};
     if (c->flags & ODCF_CENTER) {
         centre(src, dst);
     } else if (c->flags & ODCF_AUTO) {
-        // Real size: clipped, anchored at the top left.
+        // Real size: clipped, anchored at the top left (the cell counts
+        // memory rows, so a bottom-up image keeps its last ones).
         if (src.width < dst.right) dst.right = src.width;
         if (src.height < dst.bottom) dst.bottom = src.height;
         src.width = dst.right;
-        src.height = dst.bottom;
+        keep_top_rows(src, top_down, dst.bottom);
     }
     IMG_STRETCHDIB_BMP(&src, ctx.d.dc, &dst);
     GdiFlush();
@@ -359,10 +363,13 @@ void paint_view(ODC_CONTROL* c) {
                 if (c->font) SelectObject(rc.d.dc, c->font);
                 SetBkMode(rc.d.dc, TRANSPARENT);
                 const bool focus = c->flags & ODCF_FOCUS;
-                const uint32_t text = resolve_color(c->text_color), back = resolve_color(c->back_color);
+                const uint32_t text = ink_of(c), back = resolve_color(c->back_color);
                 const RECT clip = {2, 2, LONG(t.widest) + 2, pitch + 2};
                 int32_t y = 0;
-                for (uint32_t n = 0, i = t.top_line; i < t.line_count && n < t.lines_per_page; ++i, ++n, y += pitch) {
+                LineCursor line =
+                    t.top_line < t.line_count ? line_cursor(t.lines, t.line_count, t.top_line) : LineCursor{};
+                for (uint32_t n = 0, i = t.top_line; i < t.line_count && n < t.lines_per_page;
+                     ++i, ++n, y += pitch, line.next()) {
                     const bool selected = t.sel_first && i + 1 >= t.sel_first && i + 1 <= t.sel_last;
                     uint32_t ink = text, paper = back;
                     if (selected) {
@@ -370,10 +377,8 @@ void paint_view(ODC_CONTROL* c) {
                         if (focus) ink = GetSysColor(COLOR_HIGHLIGHTTEXT);
                     }
                     IMG_FILLBMP32(row, paper);
-                    uint32_t length = 0;
-                    line_text(t.lines, t.line_count, i, &length);
                     const UNI_TEXTINFO* info = line_info(t.lines, i);
-                    if (length && has_text(info)) {
+                    if (line.length() && has_text(info)) {
                         SetTextColor(rc.d.dc, ink);
                         UNI_TEXTOUT(rc.d.dc, 2, (pitch - int32_t(t.text_height)) / 2, ETO_CLIPPED, &clip, info);
                     }

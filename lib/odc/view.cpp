@@ -15,9 +15,8 @@ constexpr uint32_t kShellSelectAll = 4171, kShellCopy = 4145;
 int32_t at_least_0(int32_t v) { return v < 0 ? 0 : v; }
 int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 
-void notify_scroll(HWND w, ODC_CONTROL* c) {
-    if (c->flags & ODCF_NOTIFY) notify(w, c, EN_VSCROLL);
-}
+// False when the control is gone after the notification.
+bool notify_scroll(HWND w, ODC_CONTROL* c) { return !(c->flags & ODCF_NOTIFY) || notify(w, c, EN_VSCROLL); }
 
 void set_pos(HWND w, int bar, int32_t pos) {
     SCROLLINFO si = {};
@@ -87,24 +86,24 @@ wchar_t* view_selected_text(ODC_CONTROL* c, uint32_t* units) {
     const TextArea& t = text_area(c);
     if (!t.sel_first || !t.lines || t.sel_first > t.sel_last) return nullptr;
     const uint32_t last = t.sel_last < t.line_count ? t.sel_last : t.line_count;
-    uint32_t total = 0;
-    for (uint32_t i = t.sel_first - 1; i < last; ++i) {
-        uint32_t length = 0;
-        line_text(t.lines, t.line_count, i, &length);
-        total += length + 2;
-    }
-    auto* text = static_cast<wchar_t*>(alloc_zero((total + 1) * sizeof(wchar_t)));
+    if (t.sel_first > last) return nullptr;
+    // Two walks from the first selected line: one to size the text, one to copy it.
+    const LineCursor first = line_cursor(t.lines, t.line_count, t.sel_first - 1);
+    uint64_t total = 0;
+    LineCursor line = first;
+    for (uint32_t i = t.sel_first - 1; i < last; ++i, line.next()) total += line.length() + 2;
+    if (total >= 0x3FFFFFFFu) return nullptr;
+    auto* text = static_cast<wchar_t*>(alloc_zero(size_t(total + 1) * sizeof(wchar_t)));
     if (!text) return nullptr;
     wchar_t* out = text;
-    for (uint32_t i = t.sel_first - 1; i < last; ++i) {
-        uint32_t length = 0;
-        const wchar_t* line = line_text(t.lines, t.line_count, i, &length);
-        memcpy(out, line, length * sizeof(wchar_t));
-        out += length;
+    line = first;
+    for (uint32_t i = t.sel_first - 1; i < last; ++i, line.next()) {
+        memcpy(out, line.text(), line.length() * sizeof(wchar_t));
+        out += line.length();
         *out++ = L'\r';
         *out++ = L'\n';
     }
-    *units = total;
+    *units = uint32_t(total);
     return text;
 }
 
@@ -178,8 +177,7 @@ LRESULT on_view_keydown(HWND w, ODC_CONTROL* c, WPARAM wp, LPARAM) {
     case VK_END: code = SB_BOTTOM; break;
     default: return 0;
     }
-    notify_scroll(w, c);
-    vscroll(w, c, code, 0);
+    if (notify_scroll(w, c)) vscroll(w, c, code, 0);
     return 0;
 }
 

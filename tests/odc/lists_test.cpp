@@ -14,10 +14,6 @@
 #include "vztest.h"
 
 using namespace odctest;
-using vz::odc::combo_area;
-using vz::odc::ComboArea;
-using vz::odc::list_area;
-using vz::odc::ListArea;
 
 namespace {
 
@@ -332,16 +328,24 @@ TEST(OdcListOrder, ManySortedAddsStayInOrder) {
     ODC_CTRL_SETREDRAW(w, 0);
     uint32_t state = 12345;
     std::vector<std::wstring> words;
+    // Looked at after every add, then after every 37th (adds in between
+    // wait to join the items), then after none for 1,100 adds; short words
+    // of few letters in both cases make many equal ones.
     for (int i = 0; i < 3000; ++i) {
         wchar_t t[8];
-        for (int k = 0; k < 6; ++k) t[k] = wchar_t(L'a' + LIB_RANDOM(&state, 26));
-        t[6] = 0;
+        const bool short_word = i % 3 == 0;
+        for (int k = 0; k < 6; ++k)
+            t[k] = short_word ? L"aAbB"[LIB_RANDOM(&state, 4)] : wchar_t(L'a' + LIB_RANDOM(&state, 26));
+        t[short_word ? 2 : 6] = 0;
         const int32_t at = ODC_LB_ADDSTRING(w, t);
         ASSERT_GE(at, 0);
-        wchar_t back[8];
-        ASSERT_EQ(ODC_LB_GETTEXT(w, uint32_t(at), back), 6);
-        ASSERT_STREQ(back, t);  // the index answered is where the item is
+        if (i < 500 || (i < 1900 && i % 37 == 0)) {
+            wchar_t back[8];
+            ASSERT_EQ(ODC_LB_GETTEXT(w, uint32_t(at), back), int32_t(wcslen(t)));
+            ASSERT_STREQ(back, t) << i;  // the index answered is where the item is
+        }
     }
+    EXPECT_EQ(ODC_LB_GETCOUNT(w), 3000);
     const auto t = texts_of(w);
     for (size_t i = 1; i < t.size(); ++i)
         ASSERT_LE(CompareStringW(GetUserDefaultLCID(), NORM_IGNORECASE, t[i - 1].c_str(), -1, t[i].c_str(), -1),
@@ -508,7 +512,7 @@ TEST(OdcListRender, ImagesIndentsColoursAndHighlight) {
     HWND w = list(0, 160, 100);
     ODC_LB_SETITEMHEIGHT(w, 20);
     fill(w, {L"a", L"b", L"c", L"d"});
-    Image red(8, 8, 0xFFFF0000u), green(8, 8, 0xFF00FF00u), half(8, 8, 0x800000FFu);
+    Image red(8, 8, 0xFFFF0000u), green(8, 8, 0xFF00FF00u), half(8, 8, 0x80000080u);  // premultiplied
     const IMG_CELL* pair[2] = {&red.cell, &green.cell};
     ODC_LB_SETITEMIMAGE(w, 0, pair);
     ODC_LB_SETITEMINDENT(w, 0, 10);
@@ -525,9 +529,12 @@ TEST(OdcListRender, ImagesIndentsColoursAndHighlight) {
     EXPECT_EQ(surface_pixel(c, 13, 5), window);   // above it
     // Row 2: its own back colour.
     EXPECT_EQ(surface_pixel(c, 150, 41), 0xFF00FFFFu);
-    // Row 3: half-transparent blue over the window colour.
+    // Row 3: half-transparent blue over the window colour, premultiplied as
+    // the library's blend takes it: S + D * (255 - Sa) / 256.
     const uint32_t blended = surface_pixel(c, 4, 70);
-    EXPECT_NEAR(int(blended & 0xFF), (255 + int(GetBValue(GetSysColor(COLOR_WINDOW)))) / 2, 2);
+    EXPECT_EQ(blended >> 24, 0xFFu);
+    EXPECT_EQ(int(blended & 0xFF), 0x80 + ((int(GetBValue(GetSysColor(COLOR_WINDOW))) * 127) >> 8));
+    EXPECT_EQ(int(blended >> 16 & 0xFF), (int(GetRValue(GetSysColor(COLOR_WINDOW))) * 127) >> 8);
     // Selected without the focus: the light colour and the selected image.
     ODC_LB_SETCURSEL(w, 0);
     EXPECT_EQ(surface_pixel(c, 13, 10), 0xFF00FF00u);

@@ -190,18 +190,31 @@ TEST(OdcRecords, RenderingARecord) {
     DeleteObject(r.surface);
 }
 
+// The tool messages a tooltip window received, and its own procedure.
+std::vector<UINT> g_tool_messages;
+WNDPROC g_tooltip_proc;
+LRESULT CALLBACK record_tool_messages(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == TTM_ADDTOOLA || m == TTM_ADDTOOLW) g_tool_messages.push_back(m);
+    return CallWindowProcA(g_tooltip_proc, w, m, wp, lp);
+}
+
 TEST(OdcRecords, ToolsForRecordsWithAKind) {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, parent_window(), nullptr,
                                nullptr, nullptr);
     ASSERT_TRUE(tip);
+    g_tool_messages.clear();
+    g_tooltip_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(tip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record_tool_messages)));
     ODC_CONTROL a = record(6, 0, 5, 6, 30, 12, 201);
     ODC_CONTROL none = record(0, 0, 0, 0, 5, 5, 202);
     ODC_CONTROL b = record(2, 0, 40, 50, 10, 20, 203);
     ODC_CONTROL* list[] = {&a, &none, &b, nullptr};
     EXPECT_EQ(ODC_LOAD_TOOLTIP(tip, parent_window(), list), 0u);
     ASSERT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    // One TTM_ADDTOOLW (0x432) per record with a kind, as the dialogs' tooltips are loaded.
+    EXPECT_EQ(g_tool_messages, (std::vector<UINT>{0x432, 0x432}));
     const struct {
         UINT_PTR id;
         RECT rect;

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <string>
+
 namespace odctest {
 
 namespace {
@@ -121,6 +123,76 @@ uint32_t surface_pixel(const ODC_CONTROL* c, int x, int y) {
 void poke_surface(const ODC_CONTROL* c, int x, int y, uint32_t value) {
     GdiFlush();
     if (uint32_t* p = pixel_at(c, x, y)) *p = value;
+}
+
+namespace {
+
+Trap g_trap;
+struct Made {
+    std::string cls;
+    DWORD style;
+    int width, height;
+} g_made;
+
+LRESULT CALLBACK trap_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && HIWORD(wp) == g_trap.code && lp && !g_trap.newcomer) {
+        DestroyWindow(reinterpret_cast<HWND>(lp));
+        HWND n = make(g_made.cls.c_str(), g_made.style, 0, 100, g_made.width, g_made.height, w);
+        g_trap.newcomer = n;
+        // A list newcomer has items, so that a scroll meant for the old
+        // control would move it; every newcomer has a marked pixel, which
+        // only a render meant for the old control overwrites.
+        if (g_made.cls == ODC_CLASS_LIST)
+            for (int i = 0; i < 40; ++i) ODC_LB_ADDSTRING(n, L"newcomer");
+        if (ODC_CONTROL* r = rec(n)) poke_surface(r, 0, 0, kUntouched);
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+}  // namespace
+
+Trap& trap(uint16_t code) {
+    if (!g_trap.parent || !IsWindow(g_trap.parent)) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = trap_proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "odctest_trap";
+        RegisterClassA(&wc);
+        g_trap.parent = CreateWindowExA(0, "odctest_trap", "trap", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                        nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    if (g_trap.newcomer && IsWindow(g_trap.newcomer)) DestroyWindow(g_trap.newcomer);
+    g_trap.newcomer = nullptr;
+    g_trap.code = code;
+    return g_trap;
+}
+
+HWND make_trapped(const char* cls, DWORD style, int width, int height) {
+    g_made = Made{cls, style, width, height};
+    return make(cls, style, 0, 100, width, height, g_trap.parent);
+}
+
+void expect_work_ends(const std::vector<TrapCase>& cases, int width, int height,
+                      const std::function<void(ODC_CONTROL*)>& check) {
+    for (const TrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trap& t = trap(0);
+        HWND w = make_trapped(c.cls, WS_VISIBLE | c.style, width, height);
+        ASSERT_TRUE(w);
+        c.setup(w);
+        t.code = c.code;
+        c.act(w);
+        EXPECT_FALSE(IsWindow(w));
+        ASSERT_TRUE(t.newcomer);
+        ODC_CONTROL* n = rec(t.newcomer);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->magic, ODC_MAGIC);
+        EXPECT_EQ(n->flags & (ODCF_PRESSED | ODCF_CHECKED), 0u);
+        EXPECT_EQ(surface_pixel(n, 0, 0), kUntouched);  // not rendered for the old control
+        check(n);
+    }
+    trap(0);
 }
 
 uint32_t heap_blocks() {
