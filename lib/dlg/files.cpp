@@ -41,7 +41,8 @@ uint32_t fill_drives(HWND combo, const IMG_CELL* table) {
             UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
             BOOL got = GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
             SetErrorMode(mode);
-            if (got) {
+            // A volume without a label is listed as its letter alone.
+            if (got && label[0]) {
                 wcscat(text, L" [");
                 wcscat(text, label);
                 wcscat(text, L"]");

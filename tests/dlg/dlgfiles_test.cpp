@@ -106,7 +106,8 @@ TEST(DlgDrive, EveryDriveWithItsImageLabelAndNumber) {
         if (d == 3 && relabelled) EXPECT_EQ(text, L"C: [SYST\u00c8M]");
         wchar_t root[] = {wchar_t(L'A' + d - 1), L':', L'\\', 0}, label[MAX_PATH + 1] = {};
         const bool floppy = LIB_GET_DRIVE_TYPE(d) >= 350;
-        if (!floppy && GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
+        if (!floppy && GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) &&
+            label[0])
             EXPECT_EQ(text, letter + L" [" + label + L"]");
         else
             EXPECT_EQ(text, letter);
