@@ -92,8 +92,8 @@ int compare_items(const ListArea& l, const ODC_LIST_ITEM& a, const ODC_LIST_ITEM
     return l.sort_order < 0 ? CSTR_EQUAL - r : r - CSTR_EQUAL;
 }
 
-void exchange(ODC_LIST_ITEM* a, int32_t i, int32_t j) {
-    ODC_LIST_ITEM t = a[i];
+template <class T> void exchange(T* a, int32_t i, int32_t j) {
+    T t = a[i];
     a[i] = a[j];
     a[j] = t;
 }
@@ -104,7 +104,7 @@ void exchange(ODC_LIST_ITEM* a, int32_t i, int32_t j) {
 // by recursion, the larger one by the loop, which bounds the depth. cmp(i,
 // j) compares the items at i and j; a comparison that contradicts itself
 // never leads outside [l, r].
-template <class Cmp> void quicksort(ODC_LIST_ITEM* a, int32_t l, int32_t r, Cmp& cmp) {
+template <class T, class Cmp> void quicksort(T* a, int32_t l, int32_t r, Cmp& cmp) {
     while (r > l) {
         if (r - l >= 2) {
             const int32_t m = l + (r - l) / 2;
@@ -371,15 +371,16 @@ bool sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
     ListArea& l = list_area(c);
     if (!compare || l.count < 2) return true;
     // The comparison is the caller's code: it may destroy the list or change
-    // its items. The sort runs on a copy of the array, which stays valid
-    // whatever happens, and the order is taken over only when the list is
-    // still there with the same array and count.
+    // its items, and it may read the items it is given by index (their text,
+    // say). So the list stays as it is while the comparisons run: what is
+    // sorted is the order of its indexes, and each comparison is given the
+    // items' real indexes and data. The order is taken over only when the
+    // list is still there with the same array and count.
     ODC_LIST_ITEM* const items = l.items;
     const uint32_t count = l.count;
-    const size_t bytes = size_t(count) * sizeof(ODC_LIST_ITEM);
-    auto* a = static_cast<ODC_LIST_ITEM*>(HeapAlloc(GetProcessHeap(), 0, bytes));
-    if (!a) return false;
-    memcpy(a, items, bytes);
+    auto* order = static_cast<uint32_t*>(HeapAlloc(GetProcessHeap(), 0, size_t(count) * sizeof(uint32_t)));
+    if (!order) return false;
+    for (uint32_t i = 0; i < count; ++i) order[i] = i;
     COMPAREITEMSTRUCT block = {};
     block.CtlType = type;
     block.CtlID = c->id;
@@ -387,23 +388,28 @@ bool sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
     bool gone = false;
     auto cmp = [&](int32_t i, int32_t j) {
         if (gone) return 0;  // finish quickly; the result is dropped
-        block.itemID1 = UINT(i);
-        block.itemData1 = a[i].data;
-        block.itemID2 = UINT(j);
-        block.itemData2 = a[j].data;
+        block.itemID1 = order[i];
+        block.itemData1 = items[order[i]].data;
+        block.itemID2 = order[j];
+        block.itemData2 = items[order[j]].data;
         const int32_t r = compare(&block);
         gone = !alive(window, c) || l.items != items || l.count != count;
         return r;
     };
-    const bool sorted = guarded([&] {
-        quicksort(a, 0, int32_t(count) - 1, cmp);
+    bool sorted = guarded([&] {
+        quicksort(order, 0, int32_t(count) - 1, cmp);
         return 0u;
     }) == 0 && !gone;
+    ODC_LIST_ITEM* arranged = nullptr;
+    if (sorted) sorted = (arranged = static_cast<ODC_LIST_ITEM*>(
+                              HeapAlloc(GetProcessHeap(), 0, size_t(count) * sizeof(ODC_LIST_ITEM)))) != nullptr;
     if (sorted) {
-        memcpy(items, a, bytes);
+        for (uint32_t k = 0; k < count; ++k) arranged[k] = items[order[k]];
+        memcpy(items, arranged, size_t(count) * sizeof(ODC_LIST_ITEM));
         l.ordered = 0;
+        HeapFree(GetProcessHeap(), 0, arranged);
     }
-    HeapFree(GetProcessHeap(), 0, a);
+    HeapFree(GetProcessHeap(), 0, order);
     return sorted;
 }
 

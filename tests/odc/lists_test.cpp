@@ -298,6 +298,7 @@ int32_t __stdcall by_data_descending(const COMPAREITEMSTRUCT* c) {
 
 HWND g_seen;
 UINT g_seen_id, g_seen_type;
+int g_mismatches;
 int32_t __stdcall probe(const COMPAREITEMSTRUCT* c) {
     g_seen = c->hwndItem;
     g_seen_id = c->CtlID;
@@ -314,12 +315,39 @@ TEST(OdcListOrder, CallersComparisonSeesTheItems) {
     for (int i = 0; i < 6; ++i) got.push_back(ODC_LB_GETITEMDATA(w, uint32_t(i)));
     EXPECT_EQ(got, (std::vector<int32_t>{9, 7, 7, 3, 2, 1}));
     EXPECT_EQ(ODC_LB_SORT(w, nullptr), 0);  // nothing to do
-    // The block names the control; indexes are current positions.
+    // The block names the control; its indexes name the items in the list.
     g_seen = nullptr;
     ODC_LB_SORT(w, probe);
     EXPECT_EQ(g_seen, w);
     EXPECT_EQ(g_seen_id, 21u);
     EXPECT_EQ(g_seen_type, UINT(ODT_LISTBOX));
+    DestroyWindow(w);
+}
+
+// Compares two items by their text, read from the list through the indexes
+// the block gives: those must name the items whose data it carries.
+int32_t __stdcall by_text_read_back(const COMPAREITEMSTRUCT* c) {
+    wchar_t a[16] = {}, b[16] = {};
+    ODC_LB_GETTEXT_LEN(c->hwndItem, c->itemID1, a, 16);
+    ODC_LB_GETTEXT_LEN(c->hwndItem, c->itemID2, b, 16);
+    if (uint32_t(a[0] - L'a') != c->itemData1 || uint32_t(b[0] - L'a') != c->itemData2) ++g_mismatches;
+    return lstrcmpW(a, b);
+}
+
+TEST(OdcListOrder, ComparisonReadsTheItemsItIsGivenByIndex) {
+    HWND w = list();
+    const wchar_t* words[] = {L"golf", L"alfa", L"echo", L"delta", L"bravo", L"hotel", L"charlie", L"foxtrot"};
+    for (const wchar_t* word : words)
+        ODC_LB_SETITEMDATA(w, uint32_t(ODC_LB_ADDSTRING(w, word) - 1), uint32_t(word[0] - L'a'));
+    g_mismatches = 0;
+    EXPECT_EQ(ODC_LB_SORT(w, by_text_read_back), 0);
+    EXPECT_EQ(g_mismatches, 0);
+    for (int i = 0; i < 8; ++i) {
+        wchar_t text[16] = {};
+        ODC_LB_GETTEXT_LEN(w, uint32_t(i), text, 16);
+        EXPECT_EQ(text[0], wchar_t(L'a' + i)) << i;
+        EXPECT_EQ(ODC_LB_GETITEMDATA(w, uint32_t(i)), i);
+    }
     DestroyWindow(w);
 }
 
