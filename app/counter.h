@@ -34,5 +34,4 @@ uint32_t SRC_PARSE_SWITCHES(const uint8_t* records, char* match, uint32_t match_
 // turns the device names off; a folder already in that form keeps it. folder
 // is "" (the current directory), "X:" or ends in a backslash; out holds
 // SRC_LITERAL_PATH characters. False when the result would not fit.
-const uint32_t SRC_LITERAL_PATH = 2 * MAX_PATH + 16;
 bool src_literal_path(wchar_t* out, const wchar_t* folder, const wchar_t* name);
