@@ -466,7 +466,7 @@ char* append(char* o, const char* end, const char* text) {
 }  // namespace
 
 void src_report_failure(const char* path, const char* what, uint32_t error) {
-    if (!src_errors) return;
+    if (!src_errors || src_errors == INVALID_HANDLE_VALUE) return;
     // "REDURU: cannot open <path>: <the system's text for the error>"
     char line[1024 + 2 * SRC_LITERAL_PATH];
     char* const end = line + sizeof line - 2;
@@ -499,7 +499,7 @@ void src_report_failure(const char* path, const char* what, uint32_t error) {
 }
 
 void src_report_failure_w(const wchar_t* path, const char* what, uint32_t error) {
-    if (!src_errors) return;
+    if (!src_errors || src_errors == INVALID_HANDLE_VALUE) return;
     char shown[4 * SRC_LITERAL_PATH];
     // A character the code page cannot hold is shown as "?".
     if (WideCharToMultiByte(CP_ACP, 0, path, -1, shown, int(sizeof shown), nullptr, nullptr) <= 0) shown[0] = 0;

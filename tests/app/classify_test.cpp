@@ -174,6 +174,38 @@ TEST_F(Classify, FilesThatCannotBeLoadedCountWithNoLines) {
     EXPECT_EQ(r.code, 3u);
 }
 
+// A handle that cannot be read: the error comes back and nothing is added;
+// the report names the file with what failed and the system's reason.
+TEST_F(Classify, ReadFailuresComeBackAndAreNamed) {
+    const std::string path = Put("w.c", "int a;\r\n");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    SrcBuffers b = {};
+    SRC_COUNTER r = {1, 2, 3, 4};
+    EXPECT_EQ(src_count_handle(SRC_C, h, 8, &b, &r), uint32_t(ERROR_ACCESS_DENIED));
+    CloseHandle(h);
+    src_buffers_free(&b);
+    EXPECT_EQ((Counts{r.lines, r.comments, r.code}), (Counts{2, 3, 4}));
+
+    const std::string log = dir + "errors.txt";
+    src_errors = CreateFileA(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    src_report_failure_w(L"C:\\x\\y.c", "read", ERROR_ACCESS_DENIED);
+    src_report_failure("C:\\z.h", "open", 0xE0001234);  // no system text: the number
+    char buf[1024];
+    DWORD n = 0;
+    SetFilePointer(src_errors, 0, nullptr, FILE_BEGIN);
+    ReadFile(src_errors, buf, sizeof buf, &n, nullptr);
+    CloseHandle(src_errors);
+    src_errors = nullptr;
+    const std::string text(buf, n);
+    char reason[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_ACCESS_DENIED, 0, reason,
+                   sizeof reason, nullptr);
+    std::string r1 = reason;
+    while (!r1.empty() && (r1.back() == '\n' || r1.back() == '\r' || r1.back() == ' ')) r1.pop_back();
+    EXPECT_EQ(text, "REDURU: cannot read C:\\x\\y.c: " + r1 + "\r\nREDURU: cannot open C:\\z.h: error 3758101044\r\n");
+}
+
 TEST_F(Classify, DebugEchoesThePathFirst) {
     std::string out = dir + "echo.txt";
     HANDLE h = CreateFileA(out.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
