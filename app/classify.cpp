@@ -234,6 +234,31 @@ inline void end_line(Lines& s) {
     s.open = false;
 }
 
+// Most lines are whole in one piece, outside any block, and decided by their
+// first two characters: those are counted here at once. False (nothing
+// counted) for the rest, which go through take.
+inline bool quick_line(Lines& s, const char* p, const char* e) {
+    const char* a = skip_blanks(p, e);
+    if (a == e) {
+        ++s.lines;  // blank
+        return true;
+    }
+    const char* b = skip_blanks(a + 1, e);
+    if (s.language == SRC_C) {
+        if (b != e && *a == '/' && *b == '*') return false;
+        ++s.lines;
+        if (b != e && *a == '/' && *b == '/') ++s.comments;
+        else ++s.code;
+        return true;
+    }
+    if (b != e && *a == kComment[0]) return false;
+    ++s.lines;
+    if (b == e) return true;  // one character: a line only
+    if (*a == ';') ++s.comments;
+    else ++s.code;
+    return true;
+}
+
 // Counts the lines of text[0, n), which continues the text fed before. CR,
 // LF and CR LF each end a line; the pair may be cut between two pieces. With
 // final, a line not ended by the end of the text counts.
@@ -248,9 +273,14 @@ void feed(Lines& st, const char* text, uint32_t n, bool final) {
     }
     while (p < end) {
         const char* e = kSse2 ? find_eol_sse2(p, end) : find_eol_plain(p, end);
-        take(s, p, e);
-        if (e == end) break;
-        end_line(s);
+        if (e == end) {
+            take(s, p, e);
+            break;
+        }
+        if (s.open || s.block || !quick_line(s, p, e)) {
+            take(s, p, e);
+            end_line(s);
+        }
         if (*e == '\r') {
             if (e + 1 == end) {
                 s.cr = true;
