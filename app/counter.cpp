@@ -123,14 +123,17 @@ DWORD WINAPI reader_main(void* arg) {
 //
 // Where the platform serves system calls from a process of its own (Wine's
 // server), a call costs several times more from a processor other than the
-// server's: each one wakes the other processor. The run then gives the cheap
-// processor to one opener thread that does nothing but the calls for the
-// files: it opens each file and makes it ready for reading (the reads that
-// follow need no server), and closes it once it is counted. The walk, the
-// choice of files, the reading, the counting, the adding up and the error
-// reports run on the other processors: the walker hands each file to the
-// opener, the opener hands it on to the counting threads, and they hand it
-// back to be closed, all through one ring of jobs.
+// server's: each one wakes the other processor. The run then keeps every
+// call that goes to the server on the cheap processor and everything else
+// off it. There the walker searches the folders (each search is a few calls
+// to the server) and hands each file it chooses to an opener thread that
+// does nothing but open the file, make it ready for reading (the reads that
+// follow need no server) and close it once it is counted. The reading, the
+// counting, the adding up and the error reports run on the other
+// processors: the opener hands each open file on to the counting threads,
+// and they hand it back to be closed, all through one ring of jobs. (Closing
+// the files from the counting threads, or searching the folders from another
+// processor, made the whole run half as slow again.)
 //
 // Waking a thread that sleeps on another processor costs the waker about as
 // much as opening a file, so the opener wakes no one while it has work: the
@@ -593,11 +596,11 @@ void stop_readers(Run* run) {
 }
 
 // Chooses how the run spreads its work over the processors the process may
-// run on: with a processor where system calls are cheapest by far, an opener
-// thread opens and closes the files there and the walk, the reading and the
-// counting (one counting thread per other processor) run on the others;
-// otherwise one reader per processor opens, reads and counts. Result: the
-// walker thread's processors before, to be given back (0: unchanged).
+// run on: with a processor where system calls are cheapest by far, the
+// walker and an opener thread that opens and closes the files run there and
+// the reading and counting (one counting thread per other processor) on the
+// others; otherwise one reader per processor opens, reads and counts. Result:
+// the walker thread's processors before, to be given back (0: unchanged).
 DWORD_PTR start_threads(Run* run) {
     const DWORD_PTR mask = process_processors();
     const uint32_t n = processor_count(mask);
@@ -605,10 +608,8 @@ DWORD_PTR start_threads(Run* run) {
     const DWORD_PTR was = SetThreadAffinityMask(GetCurrentThread(), mask);
     const int p = favoured_processor(mask);
     if (p >= 0) {
-        const DWORD_PTR others = mask & ~(DWORD_PTR(1) << p);
-        SetThreadAffinityMask(GetCurrentThread(), others);
-        start_readers(run, n - 1, true, others, p);
-        if (!run->readers) SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << p);
+        SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << p);
+        start_readers(run, n - 1, true, mask & ~(DWORD_PTR(1) << p), p);
     } else {
         SetThreadAffinityMask(GetCurrentThread(), was ? was : mask);
         start_readers(run, n, false, 0, -1);
