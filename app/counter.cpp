@@ -77,11 +77,11 @@ struct Pool {
     bool done;
 };
 
-struct Split;
+struct Pipe;
 
 struct Reader {
     Pool* pool;
-    Split* split;
+    Pipe* pipe;
     HANDLE thread;
     SRC_COUNTER records[REC_COUNT];
     SrcBuffers buffers;
@@ -119,121 +119,183 @@ DWORD WINAPI reader_main(void* arg) {
     }
 }
 
-// ---- opening on one processor, reading and counting on the others -------------
+// ---- opening on one processor, everything else on the others ------------------
 //
 // Where the platform serves system calls from a process of its own (Wine's
 // server), a call costs several times more from a processor other than the
-// server's: each one wakes the other processor. The run then keeps the calls
-// that go to the server on the cheap processor and does the rest on the
-// others: the walker opens each file there and makes it ready for reading
-// (the reads that follow need no server), hands the open file to the
-// counting threads, which read and count it, and closes it when it comes
-// back. A slot carries one open file; there are kSlots, and each counting
-// thread reads a file in pieces into buffers of its own, so the file data in
-// flight is bounded as with reader threads.
+// server's: each one wakes the other processor. The run then keeps every
+// call that goes to the server on the cheap processor and everything else
+// off it. There the walker searches the folders (each search is a few calls
+// to the server) and hands each file it chooses to an opener thread that
+// does nothing but open the file, make it ready for reading (the reads that
+// follow need no server) and close it once it is counted. The reading, the
+// counting, the adding up and the error reports run on the other
+// processors: the opener hands each open file on to the counting threads,
+// and they hand it back to be closed, all through one ring of jobs. (Closing
+// the files from the counting threads, or searching the folders from another
+// processor, made the whole run half as slow again.)
+//
+// Waking a thread that sleeps on another processor costs the waker about as
+// much as opening a file, so the opener wakes no one while it has work: the
+// walker and the counting threads look for work again every millisecond
+// while they wait, and the ring holds enough jobs to bridge that. The
+// opener wakes them only when they could otherwise wait long: the ring is
+// half empty or half full of work for them, or it is going to sleep itself.
 
-const uint32_t kSlots = 32;
-const uint32_t kBatch = kSlots / 2;  // slots handed over before a counting thread is woken
+const uint32_t kPipe = 256;  // jobs in flight: walked, opened or counted, not yet closed
+const uint32_t kBatch = 16;  // files the opener opens between two looks at the ring
+const DWORD kPoll = 1;       // milliseconds a waiting walker or counting thread sleeps at most
 
-struct Slot {
-    HANDLE file;
-    uint64_t size;
+struct PipeJob {
+    uint64_t size;  // as the walk found it
     uint32_t record;
     SrcLanguage language;
+    HANDLE file;     // INVALID_HANDLE_VALUE when it could not be opened
+    uint32_t error;  // then why
+    bool counted;
+    wchar_t path[kJobPath];
 };
 
-struct Split {
+// Jobs pass the ring in order: the walker fills job walked % kPipe, the opener
+// opens job opened % kPipe, the counting threads take job taken % kPipe, the
+// opener closes job closed % kPipe once it is counted. The four positions
+// only grow (their differences survive wrapping, kPipe dividing 2^32), with
+// closed <= taken <= opened <= walked <= closed + kPipe. All of it is read
+// and written with the lock held, but for the job a thread works on.
+struct Pipe {
     SRWLOCK lock;
-    CONDITION_VARIABLE filled;  // a slot was handed over, or the walk is over
-    CONDITION_VARIABLE counted; // a slot came back
-    Slot slots[kSlots];
-    uint32_t ready[kSlots];  // handed-over slots, oldest first
-    uint32_t head, count;
-    uint32_t back[kSlots];  // counted slots whose files the walker closes
-    uint32_t back_count;
-    uint32_t spare[kSlots];  // slots free for the walker
-    uint32_t spare_count;
-    uint32_t idle;      // counting threads waiting for a slot
-    bool walker_waits;  // the walker waits for a slot to come back
-    bool done;
+    CONDITION_VARIABLE walker_cv, opener_cv, counter_cv;
+    PipeJob jobs[kPipe];
+    uint32_t walked, opened, taken, closed;
+    bool walker_waits, opener_waits;
+    uint32_t counters_idle;
+    bool walk_over;
 };
 
-DWORD WINAPI counter_main(void* arg) {
-    Reader* r = static_cast<Reader*>(arg);
-    Split* s = r->split;
-    AcquireSRWLockExclusive(&s->lock);
-    for (;;) {
-        while (s->count == 0 && !s->done) {
-            ++s->idle;
-            SleepConditionVariableSRW(&s->filled, &s->lock, INFINITE, 0);
-            --s->idle;
-        }
-        if (s->count == 0) break;
-        const uint32_t i = s->ready[s->head];
-        s->head = (s->head + 1) % kSlots;
-        --s->count;
-        ReleaseSRWLockExclusive(&s->lock);
-        const Slot& slot = s->slots[i];
-        src_count_handle(slot.language, slot.file, slot.size, &r->buffers, &r->records[slot.record]);
-        AcquireSRWLockExclusive(&s->lock);
-        s->back[s->back_count++] = i;
-        if (s->walker_waits) {
-            s->walker_waits = false;
-            WakeConditionVariable(&s->counted);
-        }
+// Whether the opener has something to do: files to open or to close, or the
+// end of the run.
+bool opener_has_work(const Pipe* p) {
+    return p->opened != p->walked || (p->closed != p->taken && p->jobs[p->closed % kPipe].counted) ||
+           (p->walk_over && p->closed == p->walked);
+}
+
+void wake_opener(Pipe* p) {
+    if (p->opener_waits && opener_has_work(p)) {
+        p->opener_waits = false;
+        WakeConditionVariable(&p->opener_cv);
     }
-    ReleaseSRWLockExclusive(&s->lock);
+}
+
+DWORD WINAPI opener_main(void* arg) {
+    Pipe* p = static_cast<Pipe*>(arg);
+    AcquireSRWLockExclusive(&p->lock);
+    for (;;) {
+        // The counted files at the front of the ring, in order.
+        uint32_t close_to = p->closed;
+        while (close_to != p->taken && p->jobs[close_to % kPipe].counted) ++close_to;
+        const uint32_t open_from = p->opened;
+        const uint32_t batch = p->walked - open_from < kBatch ? p->walked - open_from : kBatch;
+        if (close_to == p->closed && batch == 0) {
+            if (p->walk_over && p->closed == p->walked) break;
+            // Nothing to do: whoever has work must not wait for a poll.
+            if (p->walker_waits && p->walked - p->closed < kPipe) WakeConditionVariable(&p->walker_cv);
+            if (p->counters_idle && p->taken != p->opened) WakeAllConditionVariable(&p->counter_cv);
+            p->opener_waits = true;
+            while (p->opener_waits) SleepConditionVariableSRW(&p->opener_cv, &p->lock, INFINITE, 0);
+            continue;
+        }
+        ReleaseSRWLockExclusive(&p->lock);
+        for (uint32_t i = p->closed; i != close_to; ++i) {
+            PipeJob& j = p->jobs[i % kPipe];
+            if (j.file != INVALID_HANDLE_VALUE) CloseHandle(j.file);
+        }
+        for (uint32_t i = open_from; i != open_from + batch; ++i) {
+            PipeJob& j = p->jobs[i % kPipe];
+            j.file = src_open(j.path);
+            if (j.file == INVALID_HANDLE_VALUE) {
+                j.error = src_open_error();
+                continue;
+            }
+            // A read of no bytes reads nothing but makes the file ready for
+            // reading: under Wine it fetches the file's descriptor from the
+            // server, here on the server's processor, so the counting
+            // thread's reads need no server call.
+            DWORD none = 0;
+            char unused;
+            ReadFile(j.file, &unused, 0, &none, nullptr);
+        }
+        AcquireSRWLockExclusive(&p->lock);
+        p->closed = close_to;
+        p->opened = open_from + batch;
+        if (p->walker_waits && p->walked - p->closed <= kPipe / 2) WakeConditionVariable(&p->walker_cv);
+        if (p->counters_idle && p->opened - p->taken >= kPipe / 2) WakeAllConditionVariable(&p->counter_cv);
+    }
+    ReleaseSRWLockExclusive(&p->lock);
     return 0;
 }
 
-// Closes the files of the slots that came back and makes the slots spare;
-// with wait, first waits for one when none is spare. Called by the walker.
-void take_back(Split* s, bool wait) {
-    uint32_t back[kSlots], n;
-    AcquireSRWLockExclusive(&s->lock);
-    while (wait && s->spare_count == 0 && s->back_count == 0) {
-        s->walker_waits = true;
-        if (s->idle) WakeAllConditionVariable(&s->filled);
-        SleepConditionVariableSRW(&s->counted, &s->lock, INFINITE, 0);
+DWORD WINAPI counter_main(void* arg) {
+    Reader* r = static_cast<Reader*>(arg);
+    Pipe* p = r->pipe;
+    AcquireSRWLockExclusive(&p->lock);
+    for (;;) {
+        if (p->taken == p->opened) {
+            if (p->walk_over && p->taken == p->walked) break;
+            wake_opener(p);
+            ++p->counters_idle;
+            SleepConditionVariableSRW(&p->counter_cv, &p->lock, kPoll, 0);
+            --p->counters_idle;
+            continue;
+        }
+        PipeJob& j = p->jobs[p->taken++ % kPipe];
+        ReleaseSRWLockExclusive(&p->lock);
+        SRC_COUNTER& record = r->records[j.record];
+        ++record.files;
+        if (j.file == INVALID_HANDLE_VALUE) {
+            src_report_failure_w(j.path, "open", j.error);
+        } else {
+            const uint32_t error = src_count_handle(j.language, j.file, j.size, &r->buffers, &record);
+            if (error) src_report_failure_w(j.path, "read", error);
+        }
+        AcquireSRWLockExclusive(&p->lock);
+        j.counted = true;
     }
-    n = s->back_count;
-    CopyMemory(back, s->back, n * sizeof *back);
-    s->back_count = 0;
-    ReleaseSRWLockExclusive(&s->lock);
-    if (n == 0) return;
-    for (uint32_t k = 0; k < n; ++k) CloseHandle(s->slots[back[k]].file);
-    AcquireSRWLockExclusive(&s->lock);
-    for (uint32_t k = 0; k < n; ++k) s->spare[s->spare_count++] = back[k];
-    ReleaseSRWLockExclusive(&s->lock);
+    wake_opener(p);
+    ReleaseSRWLockExclusive(&p->lock);
+    return 0;
 }
 
-// Opens the file of the job and hands it to the counting threads. The totals
-// are those of src_count_wide.
-void open_for_counters(Split* s, Job* job, SRC_COUNTER* records) {
-    ++records[job->record].files;
-    HANDLE h = src_open(job->path);
-    if (h == INVALID_HANDLE_VALUE) return;
-    // A read of no bytes reads nothing but makes the file ready for reading:
-    // under Wine it fetches the file's descriptor from the server, here on
-    // the server's processor, so the counting thread's reads need no server
-    // call. The size is the one the walk found, as for the other ways.
-    DWORD none = 0;
-    char unused;
-    ReadFile(h, &unused, 0, &none, nullptr);
-    take_back(s, true);
-    AcquireSRWLockExclusive(&s->lock);
-    const uint32_t i = s->spare[--s->spare_count];
-    Slot& slot = s->slots[i];
-    slot.file = h;
-    slot.size = job->size;
-    slot.record = job->record;
-    slot.language = job->language;
-    s->ready[(s->head + s->count) % kSlots] = i;
-    ++s->count;
-    // Waking a counting thread costs the walker a system call, and the
-    // counting is quicker than the opening: they are woken in batches.
-    if (s->idle && s->count % kBatch == 0) WakeConditionVariable(&s->filled);
-    ReleaseSRWLockExclusive(&s->lock);
+// Hands a job to the opener; waits while the ring is full. Called by the walker.
+void pipe_put(Pipe* p, const Job* job) {
+    AcquireSRWLockExclusive(&p->lock);
+    while (p->walked - p->closed == kPipe) {
+        wake_opener(p);
+        p->walker_waits = true;
+        SleepConditionVariableSRW(&p->walker_cv, &p->lock, kPoll, 0);
+        p->walker_waits = false;
+    }
+    PipeJob& j = p->jobs[p->walked % kPipe];
+    ReleaseSRWLockExclusive(&p->lock);
+    j.size = job->size;
+    j.record = job->record;
+    j.language = job->language;
+    j.counted = false;
+    lstrcpynW(j.path, job->path, kJobPath);
+    AcquireSRWLockExclusive(&p->lock);
+    ++p->walked;
+    if (p->walked - p->opened >= kBatch) wake_opener(p);
+    ReleaseSRWLockExclusive(&p->lock);
+}
+
+// Lets the opener start on what the walker has handed over (before the walk
+// goes into a folder, which may take a while), or tells everyone the walk is
+// over.
+void pipe_flush(Pipe* p, bool over) {
+    AcquireSRWLockExclusive(&p->lock);
+    if (over) p->walk_over = true;
+    wake_opener(p);
+    if (over && p->counters_idle) WakeAllConditionVariable(&p->counter_cv);
+    ReleaseSRWLockExclusive(&p->lock);
 }
 
 // ---- the walk -----------------------------------------------------------------
@@ -249,7 +311,8 @@ struct Run {
     char shown[2 * MAX_PATH + 2];
     uint32_t shown_len;
     Pool pool;
-    Split* split;     // the walker opens, the readers read and count (else they open too)
+    Pipe* pipe;       // an opener opens and closes, the readers read and count (else they open too)
+    HANDLE opener;    // the opener's thread
     Reader* readers;  // nullptr: files are counted by the walker itself
     uint32_t reader_count;
     SrcBuffers buffers;  // the walker's own, without readers
@@ -286,8 +349,8 @@ void dispatch(Run* run, Job* job) {
         src_count_wide(job->language, job->path, job->size, &run->buffers, &run->records[job->record]);
         return;
     }
-    if (run->split) {
-        open_for_counters(run->split, job, run->records);
+    if (run->pipe) {
+        pipe_put(run->pipe, job);
         return;
     }
     Pool* p = &run->pool;
@@ -383,6 +446,7 @@ void enum_dir(Run* run) {
     if (n + m + 1 > MAX_PATH) return;
     CopyMemory(search, run->path, n * sizeof(wchar_t));
     CopyMemory(search + n, run->pattern, (m + 1) * sizeof(wchar_t));
+    if (run->pipe) pipe_flush(run->pipe, false);
     WIN32_FIND_DATAW entry;
     // The short names are not needed, and larger batches save round trips;
     // systems that know neither take the plain search.
@@ -433,32 +497,35 @@ int favoured_processor(DWORD_PTR mask) {
     return k >= 0 ? int(id[k]) : -1;
 }
 
+void stop_readers(Run* run);
+
 // Starts n threads: readers that open, read and count the files the walker
-// hands them, or (split) counting threads for the files the walker opens,
-// held to the processors of mask when it is not 0. With fewer than two
-// readers, or none started, the walker counts every file itself.
-void start_readers(Run* run, uint32_t n, bool split, DWORD_PTR mask) {
+// hands them, held to the processors of mask when it is not 0; or (split) an
+// opener thread, held to processor opener_on (-1: anywhere), and n counting
+// threads for the files it opens, held to mask. With fewer than two readers,
+// or threads that cannot be started, the walker counts every file itself.
+void start_readers(Run* run, uint32_t n, bool split, DWORD_PTR mask, int opener_on) {
     if (n > kMaxReaders) n = kMaxReaders;
     if (n == 0 || (n == 1 && !split)) return;
     Reader* readers = static_cast<Reader*>(MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, n * sizeof(Reader)));
     Job* ring = nullptr;
-    Split* s = nullptr;
-    if (split) s = static_cast<Split*>(MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, sizeof(Split)));
+    Pipe* pipe = nullptr;
+    if (split) pipe = static_cast<Pipe*>(MEM_MALLOC(MEM_KIND_HEAP, HEAP_ZERO_MEMORY, sizeof(Pipe)));
     else ring = static_cast<Job*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kRing * sizeof(Job)));
-    if (!readers || (!ring && !s)) {
+    if (pipe) {
+        InitializeSRWLock(&pipe->lock);
+        InitializeConditionVariable(&pipe->walker_cv);
+        InitializeConditionVariable(&pipe->opener_cv);
+        InitializeConditionVariable(&pipe->counter_cv);
+    }
+    if (!readers || (!ring && !pipe)) {
         MEM_MFREE(MEM_KIND_HEAP, ring);
-        MEM_MFREE(MEM_KIND_HEAP, s);
+        MEM_MFREE(MEM_KIND_HEAP, pipe);
         MEM_MFREE(MEM_KIND_HEAP, readers);
         return;
     }
     Pool* p = &run->pool;
-    if (split) {
-        InitializeSRWLock(&s->lock);
-        InitializeConditionVariable(&s->filled);
-        InitializeConditionVariable(&s->counted);
-        for (uint32_t i = 0; i < kSlots; ++i) s->spare[i] = i;
-        s->spare_count = kSlots;
-    } else {
+    if (!pipe) {
         InitializeSRWLock(&p->lock);
         InitializeConditionVariable(&p->filled);
         InitializeConditionVariable(&p->drained);
@@ -468,24 +535,26 @@ void start_readers(Run* run, uint32_t n, bool split, DWORD_PTR mask) {
     for (uint32_t i = 0; i < n; ++i) {
         Reader& r = readers[started];
         r.pool = p;
-        r.split = s;
-        r.thread = CreateThread(nullptr, 64 * 1024, split ? counter_main : reader_main, &r,
+        r.pipe = pipe;
+        r.thread = CreateThread(nullptr, 64 * 1024, pipe ? counter_main : reader_main, &r,
                                 CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         if (!r.thread) continue;
         if (mask) SetThreadAffinityMask(r.thread, mask);
         ResumeThread(r.thread);
         ++started;
     }
-    if (started == 0) {
-        MEM_MFREE(MEM_KIND_HEAP, ring);
-        MEM_MFREE(MEM_KIND_HEAP, s);
-        MEM_MFREE(MEM_KIND_HEAP, readers);
-        p->ring = nullptr;
-        return;
-    }
-    run->split = s;
+    run->pipe = pipe;
     run->readers = readers;
     run->reader_count = started;
+    if (pipe && started) {
+        run->opener = CreateThread(nullptr, 64 * 1024, opener_main, pipe,
+                                   CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (run->opener) {
+            if (opener_on >= 0) SetThreadAffinityMask(run->opener, DWORD_PTR(1) << opener_on);
+            ResumeThread(run->opener);
+        }
+    }
+    if (started == 0 || (pipe && !run->opener)) stop_readers(run);
 }
 
 // Lets the threads finish the handed-over work, waits for them and adds up
@@ -493,17 +562,18 @@ void start_readers(Run* run, uint32_t n, bool split, DWORD_PTR mask) {
 void stop_readers(Run* run) {
     if (!run->readers) return;
     Pool* p = &run->pool;
-    Split* s = run->split;
-    SRWLOCK* lock = s ? &s->lock : &p->lock;
-    AcquireSRWLockExclusive(lock);
-    if (s) {
-        s->done = true;
-        WakeAllConditionVariable(&s->filled);
+    if (run->pipe) {
+        pipe_flush(run->pipe, true);
+        if (run->opener) {
+            WaitForSingleObject(run->opener, INFINITE);
+            CloseHandle(run->opener);
+        }
     } else {
+        AcquireSRWLockExclusive(&p->lock);
         p->done = true;
         WakeAllConditionVariable(&p->filled);
+        ReleaseSRWLockExclusive(&p->lock);
     }
-    ReleaseSRWLockExclusive(lock);
     for (uint32_t i = 0; i < run->reader_count; ++i) {
         Reader& r = run->readers[i];
         WaitForSingleObject(r.thread, INFINITE);
@@ -516,22 +586,21 @@ void stop_readers(Run* run) {
         }
         src_buffers_free(&r.buffers);
     }
-    if (s) {
-        take_back(s, false);
-        MEM_MFREE(MEM_KIND_HEAP, s);
-    }
+    MEM_MFREE(MEM_KIND_HEAP, run->pipe);
     MEM_MFREE(MEM_KIND_HEAP, p->ring);
     MEM_MFREE(MEM_KIND_HEAP, run->readers);
+    p->ring = nullptr;
     run->readers = nullptr;
-    run->split = nullptr;
+    run->pipe = nullptr;
+    run->opener = nullptr;
 }
 
 // Chooses how the run spreads its work over the processors the process may
 // run on: with a processor where system calls are cheapest by far, the
-// walker opens the files there and one counting thread per other processor
-// reads and counts them; otherwise one reader per processor opens, reads and
-// counts. Result: the walker thread's processors before, to be given back
-// (0: unchanged).
+// walker and an opener thread that opens and closes the files run there and
+// the reading and counting (one counting thread per other processor) on the
+// others; otherwise one reader per processor opens, reads and counts. Result:
+// the walker thread's processors before, to be given back (0: unchanged).
 DWORD_PTR start_threads(Run* run) {
     const DWORD_PTR mask = process_processors();
     const uint32_t n = processor_count(mask);
@@ -540,10 +609,10 @@ DWORD_PTR start_threads(Run* run) {
     const int p = favoured_processor(mask);
     if (p >= 0) {
         SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << p);
-        start_readers(run, n - 1, true, mask & ~(DWORD_PTR(1) << p));
+        start_readers(run, n - 1, true, mask & ~(DWORD_PTR(1) << p), p);
     } else {
         SetThreadAffinityMask(GetCurrentThread(), was ? was : mask);
-        start_readers(run, n, false, 0);
+        start_readers(run, n, false, 0, -1);
     }
     return was;
 }
@@ -681,8 +750,9 @@ int src_cheapest_processor(const uint64_t* cost, uint32_t n) {
     return int(best);
 }
 
-uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers, bool split) {
+uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, uint32_t readers, bool split) {
     src_output = out;
+    src_errors = errors;
     CON_PRINTZ(out, kBanner, 1);
 
     // The record stream is never longer than four bytes per character of the
@@ -698,7 +768,7 @@ uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers,
     } else {
         if (split_match(match, run)) {
             DWORD_PTR was = 0;
-            if (readers) start_readers(run, readers, split, 0);
+            if (readers) start_readers(run, readers, split, 0, -1);
             else was = start_threads(run);
             enum_dir(run);
             stop_readers(run);
@@ -712,4 +782,6 @@ uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers,
     return 0;
 }
 
-uint32_t src_run(HANDLE out, const char* command_line) { return src_run_readers(out, command_line, 0, false); }
+uint32_t src_run(HANDLE out, HANDLE errors, const char* command_line) {
+    return src_run_readers(out, errors, command_line, 0, false);
+}

@@ -6,14 +6,16 @@
 #include "classify.h"
 
 // One run of the counter over a command line; prints the banner, then the
-// report or the usage text, on out. Always returns 0 (the exit code).
-uint32_t src_run(HANDLE out, const char* command_line);
+// report or the usage text, on out, and names each file that cannot be
+// counted on errors (nullptr: nowhere). Always returns 0 (the exit code).
+uint32_t src_run(HANDLE out, HANDLE errors, const char* command_line);
 
 // The same with a given number of threads: readers that open, read and count
 // the files (1: the walker counts each file itself), or with split, counting
-// threads that read and count the files the walker opens. 0: as src_run chooses from the
-// processors the process may run on (see src_cheapest_processor).
-uint32_t src_run_readers(HANDLE out, const char* command_line, uint32_t readers, bool split);
+// threads that read and count the files an opener thread opens and closes.
+// 0: as src_run chooses from the processors the process may run on (see
+// src_cheapest_processor).
+uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, uint32_t readers, bool split);
 
 // Given the time of the same system calls from each of n processors: the
 // index of the one where they cost at most half of what they cost from every
@@ -34,5 +36,4 @@ uint32_t SRC_PARSE_SWITCHES(const uint8_t* records, char* match, uint32_t match_
 // turns the device names off; a folder already in that form keeps it. folder
 // is "" (the current directory), "X:" or ends in a backslash; out holds
 // SRC_LITERAL_PATH characters. False when the result would not fit.
-const uint32_t SRC_LITERAL_PATH = 2 * MAX_PATH + 16;
 bool src_literal_path(wchar_t* out, const wchar_t* folder, const wchar_t* name);

@@ -7,7 +7,7 @@
 int main() {
     LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
     HANDLE out = CON_STDOUT();
-    uint32_t code = src_run(out, GetCommandLineA());
+    uint32_t code = src_run(out, CON_STDERR(), GetCommandLineA());
     CloseHandle(out);
     LIB_VEZARE_UNINIT();
     return int(code);

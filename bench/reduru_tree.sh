@@ -4,10 +4,11 @@
 # physical baseline (cat of the same files to /dev/null), page cache warm, and
 # prints each tool's counts, median wall time and ratio to REDURU.
 #
-# REDURU is timed as a user runs it (scripts/reduru, launcher included), and
-# for comparison with the Wine server and the program pinned to one processor
-# by hand, with one reader thread (the program held to one processor, the
-# server free), and with its reader threads and nothing pinned. The variants
+# REDURU is timed as a user runs it (scripts/reduru, launcher included), with
+# the processor time its Wine server spends meanwhile, and for comparison with
+# the Wine server and the program pinned to one processor by hand, with one
+# reader thread (the program held to one processor, the server free), and
+# with its reader threads and nothing pinned. The variants
 # run interleaved, round after round; the other tools run as typed (sloccount
 # and cloc in the first round only).
 #
@@ -54,6 +55,8 @@ trap 'rm -f "$list" "$out"; vz_pin "$server" "$found"' EXIT
 win=$(winepath -w "$tree")
 
 secs() { local t0 t1; t0=$(date +%s.%N); "$@" > "$out"; t1=$(date +%s.%N); echo "$t1 - $t0" | bc; }
+# Processor seconds the Wine server has used so far (user and system).
+served() { awk -v hz="$(getconf CLK_TCK)" '{printf "%.2f\n", ($14 + $15) / hz}' "/proc/$server/stat"; }
 declare -A times
 add() { times[$1]="${times[$1]:-} $2"; }
 median() { echo "${times[$1]}" | tr ' ' '\n' | grep . | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -62,7 +65,9 @@ loads=()
 for ((r = 1; r <= rounds; ++r)); do
   loads+=("$(cut -d' ' -f1 /proc/loadavg)")
   vz_pin "$server" "$found"
+  s0=$(served)
   add reduru "$(secs "$here/scripts/reduru" /S /C "$tree/*.*")"
+  add server "$(echo "$(served) - $s0" | bc)"
   reduru_out=$(cat "$out")
   vz_pin "$server" "$cpu"
   add pinned "$(secs taskset -c "$cpu" "$build/wine-run" "$build/REDURU.EXE" /S /C "$win\\*.*")"
@@ -86,7 +91,7 @@ for ((r = 1; r <= rounds; ++r)); do
     add cloc "$(secs cloc --list-file=<(tr '\0' '\n' < "$list") --skip-uniqueness --follow-links --quiet --csv)"
     cloc_row=$(grep -E '^[0-9]+,SUM,' "$out" || true)
   fi
-  for k in reduru pinned single threads cat wc sloc cloc; do printf '%s:%s ' "$k" "${times[$k]##* }"; done >&2
+  for k in reduru server pinned single threads cat wc sloc cloc; do printf '%s:%s ' "$k" "${times[$k]##* }"; done >&2
   echo "(round $r)" >&2
 done
 
@@ -112,5 +117,8 @@ row sloccount sloc - "$sloc_lines(sloc)" - -
 row cloc cloc "$(echo "$cloc_row" | cut -d, -f1)" "$cloc_total" "$(echo "$cloc_row" | cut -d, -f4)" "$(echo "$cloc_row" | cut -d, -f5)"
 echo "(median of $rounds rounds, sloccount and cloc one; ratio: the time / REDURU's time through scripts/reduru; above 1 means REDURU is faster)"
 printf 'REDURU through scripts/reduru: %.2f times cat, %.2f times wc -l\n' "$(echo "$t_reduru / $(median cat)" | bc -l)" "$(echo "$t_reduru / $(median wc)" | bc -l)"
+# The server runs on one processor and serves every open, read set-up and
+# close: its own processor time is a floor for REDURU's time.
+printf 'processor time of the Wine server during a REDURU run: %.2f s (median)\n' "$(median server)"
 echo "load average (1 min) at the start of each round: ${loads[*]}; processors: $(nproc)"
 echo "pinned by hand: the Wine server and REDURU on processor $cpu; one reader thread: REDURU held to processor $cpu, the server on $all"

@@ -1,6 +1,6 @@
 // The counter's classifier: the input as a C file and as an assembly file,
-// read in pieces of a size the first byte picks, so that lines cut by a
-// piece's end are carried over; and once more as text in memory. Both ways
+// read in pieces of a size the first byte picks, so that lines are cut by a
+// piece's end anywhere; and once more as text in memory. Both ways
 // must count alike (bar UTF-16 text, which only files convert), and comment and code lines are lines too.
 #include <stdlib.h>
 #include <string.h>
@@ -14,13 +14,13 @@ struct Feed {
     size_t size, at;
 };
 
-bool read_piece(void* context, void* buffer, uint32_t want, uint32_t* got) {
+uint32_t read_piece(void* context, void* buffer, uint32_t want, uint32_t* got) {
     Feed& f = *static_cast<Feed*>(context);
     size_t n = f.size - f.at < want ? f.size - f.at : want;
     memcpy(buffer, f.data + f.at, n);
     f.at += n;
     *got = uint32_t(n);
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Feed feed{data, size, 0};
         SrcBuffers buffers = {};
         SRC_COUNTER pieces = {};
-        if (!src_count_source(language, SrcSource{read_piece, &feed}, size, piece, &buffers, &pieces)) abort();
+        if (src_count_source(language, SrcSource{read_piece, &feed}, size, piece, &buffers, &pieces) != 0) abort();
         src_buffers_free(&buffers);
         if (pieces.comments + pieces.code > pieces.lines || pieces.lines > size + 1) abort();
 

@@ -88,6 +88,7 @@ VZ_EXPORT HANDLE VZ_CALL FIO_FOPEN(const char*, uint32_t) { abort(); }
 VZ_EXPORT int32_t VZ_CALL FIO_FREAD(void*, uint32_t, HANDLE) { abort(); }
 VZ_EXPORT uint32_t VZ_CALL FIO_FCLOSE(HANDLE) { abort(); }
 VZ_EXPORT uint32_t VZ_CALL CON_PRINTZ(HANDLE, const char*, uint32_t) { abort(); }
+VZ_EXPORT uint32_t VZ_CALL CON_PRINT(HANDLE, const char*, uint32_t, uint32_t) { abort(); }
 
 // Operations of other families that the resource loaders call; the targets
 // reach only their layout readers.
@@ -103,6 +104,10 @@ extern "C" {
 
 DWORD WINAPI GetLastError(void) { return g_last_error; }
 void WINAPI SetLastError(DWORD e) { g_last_error = e; }
+
+// One thread: a lock has no one to wait for.
+void WINAPI AcquireSRWLockExclusive(PSRWLOCK) {}
+void WINAPI ReleaseSRWLockExclusive(PSRWLOCK) {}
 
 WINBOOL WINAPI IsDBCSLeadByteEx(UINT code_page, BYTE b) { return fz::lead_byte(code_page, b); }
 

@@ -174,6 +174,38 @@ TEST_F(Classify, FilesThatCannotBeLoadedCountWithNoLines) {
     EXPECT_EQ(r.code, 3u);
 }
 
+// A handle that cannot be read: the error comes back and nothing is added;
+// the report names the file with what failed and the system's reason.
+TEST_F(Classify, ReadFailuresComeBackAndAreNamed) {
+    const std::string path = Put("w.c", "int a;\r\n");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    SrcBuffers b = {};
+    SRC_COUNTER r = {1, 2, 3, 4};
+    EXPECT_EQ(src_count_handle(SRC_C, h, 8, &b, &r), uint32_t(ERROR_ACCESS_DENIED));
+    CloseHandle(h);
+    src_buffers_free(&b);
+    EXPECT_EQ((Counts{r.lines, r.comments, r.code}), (Counts{2, 3, 4}));
+
+    const std::string log = dir + "errors.txt";
+    src_errors = CreateFileA(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    src_report_failure_w(L"C:\\x\\y.c", "read", ERROR_ACCESS_DENIED);
+    src_report_failure("C:\\z.h", "open", 0xE0001234);  // no system text: the number
+    char buf[1024];
+    DWORD n = 0;
+    SetFilePointer(src_errors, 0, nullptr, FILE_BEGIN);
+    ReadFile(src_errors, buf, sizeof buf, &n, nullptr);
+    CloseHandle(src_errors);
+    src_errors = nullptr;
+    const std::string text(buf, n);
+    char reason[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_ACCESS_DENIED, 0, reason,
+                   sizeof reason, nullptr);
+    std::string r1 = reason;
+    while (!r1.empty() && (r1.back() == '\n' || r1.back() == '\r' || r1.back() == ' ')) r1.pop_back();
+    EXPECT_EQ(text, "REDURU: cannot read C:\\x\\y.c: " + r1 + "\r\nREDURU: cannot open C:\\z.h: error 3758101044\r\n");
+}
+
 TEST_F(Classify, DebugEchoesThePathFirst) {
     std::string out = dir + "echo.txt";
     HANDLE h = CreateFileA(out.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -201,19 +233,19 @@ struct Memory {
     const std::string* text;
     size_t at;
 };
-bool read_memory(void* context, void* buffer, uint32_t want, uint32_t* got) {
+uint32_t read_memory(void* context, void* buffer, uint32_t want, uint32_t* got) {
     Memory* m = static_cast<Memory*>(context);
     size_t n = std::min<size_t>(want, m->text->size() - m->at);
     memcpy(buffer, m->text->data() + m->at, n);
     m->at += n;
     *got = uint32_t(n);
-    return true;
+    return 0;
 }
 Counts count_pieces(SrcLanguage language, const std::string& bytes, uint32_t piece, uint64_t size) {
     Memory m{&bytes, 0};
     SrcBuffers b = {};
     SRC_COUNTER r = {};
-    EXPECT_TRUE(src_count_source(language, SrcSource{read_memory, &m}, size, piece, &b, &r));
+    EXPECT_EQ(src_count_source(language, SrcSource{read_memory, &m}, size, piece, &b, &r), 0u);
     src_buffers_free(&b);
     EXPECT_EQ(r.files, 0u);
     return Counts{r.lines, r.comments, r.code};
@@ -308,6 +340,121 @@ TEST(ClassifyLines, LargeBufferWithoutFinalLineEnd) {
     EXPECT_EQ(r.comments, 334u);
     EXPECT_EQ(r.code, 334u);
     EXPECT_EQ(r.files, 0u);
+}
+
+// A source text whose lines are long in one form and short in the other: '~'
+// stands for many blanks (nothing in the short form) and '#' for a long run
+// of letters (one letter in the short form). Blanks do not count, so both
+// forms sort every line alike.
+std::u16string expand(const std::u16string& pattern, bool long_form) {
+    std::u16string s;
+    for (char16_t c : pattern) {
+        if (c == u'~') s += long_form ? std::u16string(97, u' ') : u"";
+        else if (c == u'#') s += long_form ? std::u16string(131, u'x') : u"x";
+        else s += c;
+    }
+    return s;
+}
+
+// Lines longer than a read piece: every piece size from 4 bytes to the whole
+// text ends the first piece at every byte of it, so pieces end inside comment
+// openers and closers, between the CR and the LF of a pair, between the two
+// units of a surrogate pair and between the bytes of a unit. Each way counts
+// as the short form does.
+TEST(ClassifyLines, LinesLongerThanAPieceCountAsTheirShortForm) {
+    struct Text {
+        SrcLanguage language;
+        std::u16string pattern;
+        Counts want;
+    };
+    static const Text cases[] = {
+        {SRC_C,
+         u"int a; #\r\n"          // code
+         u"~/~/ #\r\n"            // comment
+         u"~/~*#\r\n"             // comment, a block opens
+         u"#\r\n"                 // comment
+         u"~*~/~\r\n"             // comment, the block closes
+         u"~/~*#*~/ b;#\r\n"      // opens and closes, code after: code
+         u"~}~\r\n"               // one character: code
+         u"~\r\n"                 // blank
+         u"/*#\n#*\r/\r\n"        // comment, block; "*" and "/" on two lines: two comments
+         u"#*/~\rx#~",            // closes: comment; code, no line end
+         {13, 8, 4}},
+        {SRC_ASM,
+         u"mov ax,#\r\n"                 // code
+         u"~;#\r\n"                      // comment
+         u"~C~O~M~M~E~N~T~^#\r\n"        // comment, a block opens
+         u"#\r\n"                        // comment
+         u"#^#\r\n"                      // comment, the block closes
+         u"~x~\r\n"                      // one character: a line only
+         u"COMMENT~!#!#\r\nnop#\r\n",    // closes on its own line: comment; code
+         {8, 5, 2}},
+        {SRC_C, u"// caf\u00e9 #\U0001F600#\r\n~/~*#\U0001F600\u00e9\r\n#\U0001F600*~/\r\nx;\r\n", {4, 3, 1}},
+    };
+    for (const Text& t : cases) {
+        const std::u16string short_text = expand(t.pattern, false), long_text = expand(t.pattern, true);
+        SRC_COUNTER whole = {};
+        const std::string short8 = utf8(short_text);
+        src_count_lines(t.language, short8.data(), uint32_t(short8.size()), &whole);
+        ASSERT_EQ((Counts{whole.lines, whole.comments, whole.code}), t.want) << utf8(t.pattern);
+        const std::string forms[] = {utf8(long_text), utf16(long_text, false), utf16(long_text, true)};
+        for (size_t f = 0; f < std::size(forms); ++f) {
+            const std::string& bytes = forms[f];
+            ASSERT_GT(bytes.size(), 500u);
+            for (uint32_t piece = 4; piece <= bytes.size() + 1; ++piece) {
+                SCOPED_TRACE(testing::Message() << utf8(t.pattern).substr(0, 12) << " form " << f << " piece " << piece);
+                const Counts got = count_pieces(t.language, bytes, piece, bytes.size());
+                ASSERT_EQ(got, t.want);
+            }
+        }
+    }
+}
+
+// A line many pieces long is never held whole: the reader's buffers stay one
+// piece, the time stays linear, and a block closed far along the line counts.
+TEST(ClassifyLines, ALongLineIsNotHeldWhole) {
+    const uint32_t piece = 4096;
+    std::string text = "/*" + std::string(300 * piece, 'c') + "*/\r\nint x;\r\n// " + std::string(50 * piece, ' ') + "\n";
+    Memory m{&text, 0};
+    SrcBuffers b = {};
+    SRC_COUNTER r = {};
+    ASSERT_EQ(src_count_source(SRC_C, SrcSource{read_memory, &m}, text.size(), piece, &b, &r), 0u);
+    EXPECT_LE(b.text_size, piece + 64);
+    EXPECT_EQ(b.raw_size, 0u);
+    src_buffers_free(&b);
+    EXPECT_EQ((Counts{r.lines, r.comments, r.code}), (Counts{3, 2, 1}));
+}
+
+// Through a real file and the real piece size: a comment opener and a CR LF
+// pair cut by the ends of the first pieces, lines of several pieces.
+TEST_F(Classify, FileWithLinesLongerThanAPiece) {
+    std::string text = "int a;\r\n";
+    text += std::string(SRC_PIECE - text.size() - 1, ' ') + "/ *";  // the first piece ends after the '/'
+    text += std::string(2 * SRC_PIECE - 1 - text.size(), 'x') + "\r\n";  // the second after the CR
+    ASSERT_EQ(text[SRC_PIECE - 1], '/');
+    ASSERT_EQ(text[2 * SRC_PIECE - 1], '\r');
+    text += std::string(2 * SRC_PIECE, '\t') + "* /\r\nint b;";
+    SRC_COUNTER r = {};
+    SRC_COUNT_C(Put("long.c", text).c_str(), &r);
+    EXPECT_EQ(r.files, 1u);
+    EXPECT_EQ((Counts{r.lines, r.comments, r.code}), (Counts{4, 2, 2}));
+}
+
+// A source that fails part way: the file counts nothing but its record's
+// files, and the failure comes back.
+uint32_t read_failing(void* context, void* buffer, uint32_t want, uint32_t* got) {
+    int* calls = static_cast<int*>(context);
+    if (++*calls > 1) return ERROR_CRC;
+    memset(buffer, 'x', want);
+    *got = want;
+    return 0;
+}
+TEST(ClassifyLines, AReadFailureComesBack) {
+    int calls = 0;
+    SrcBuffers b = {};
+    SRC_COUNTER r = {};
+    EXPECT_EQ(src_count_source(SRC_C, SrcSource{read_failing, &calls}, 100, 16, &b, &r), uint32_t(ERROR_CRC));
+    src_buffers_free(&b);
 }
 
 }  // namespace

@@ -29,10 +29,33 @@ std::string asm_report(Counts a, Counts i) { return block("ASM", a) + block("INC
 
 struct Result {
     DWORD exit_code;
-    std::string out;
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
-// Runs REDURU.EXE with the arguments in the folder cwd; collects stdout.
+std::string read_back(HANDLE h) {
+    std::string s(GetFileSize(h, nullptr), '\0');
+    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+    DWORD n = 0;
+    ReadFile(h, s.data(), DWORD(s.size()), &n, nullptr);
+    s.resize(n);
+    return s;
+}
+
+// A scratch file that goes away when closed.
+HANDLE scratch(const char* tag) {
+    static int serial = 0;
+    std::string path = vztest::temp_dir() + "reduru_" + tag + "_" + std::to_string(GetCurrentProcessId()) + "_" +
+                       std::to_string(++serial) + ".txt";
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                           CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    return h;
+}
+
+// Runs REDURU.EXE with the arguments in the folder cwd; collects its standard
+// output (a pipe) and its standard error (a file) apart.
 Result run(const std::string& args, const std::string& cwd) {
     std::string exe = vztest::build_dir() + "REDURU.EXE";
     std::string cmd = "REDURU " + args;
@@ -40,19 +63,21 @@ Result run(const std::string& args, const std::string& cwd) {
     HANDLE rd, wr;
     EXPECT_TRUE(CreatePipe(&rd, &wr, &sa, 0));
     SetHandleInformation(rd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE err = scratch("err");
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = wr;
-    si.hStdError = wr;
+    si.hStdError = err;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi;
-    Result r = {0xFFFFFFFF, {}};
+    Result r = {0xFFFFFFFF, {}, {}};
     if (!CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, cwd.c_str(), &si,
                         &pi)) {
         ADD_FAILURE() << "cannot start " << exe << ": " << GetLastError();
         CloseHandle(rd);
         CloseHandle(wr);
+        CloseHandle(err);
         return r;
     }
     CloseHandle(wr);
@@ -64,6 +89,8 @@ Result run(const std::string& args, const std::string& cwd) {
     GetExitCodeProcess(pi.hProcess, &r.exit_code);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
+    r.err = read_back(err);
+    CloseHandle(err);
     return r;
 }
 
@@ -87,20 +114,30 @@ std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end(
 
 // The counter's run in this process with a given number of reader threads
 // (1: the walker counts every file itself), or of counting threads for the
-// files the walker opens (split); its whole output.
-std::string run_here(const std::string& args, uint32_t readers, bool split = false) {
-    std::string path = vztest::temp_dir() + "reduru_out_" + std::to_string(GetCurrentProcessId()) + ".txt";
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+// files an opener thread opens (split); its whole output, and its error
+// output in err when asked.
+std::string run_here(const std::string& args, uint32_t readers, bool split = false, std::string* err = nullptr) {
+    HANDLE out = scratch("out"), errors = scratch("errors");
     std::string cmd = "REDURU " + args;
-    src_run_readers(h, cmd.c_str(), readers, split);
-    std::string out(GetFileSize(h, nullptr), '\0');
-    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
-    DWORD n = 0;
-    ReadFile(h, out.data(), DWORD(out.size()), &n, nullptr);
-    CloseHandle(h);
-    return out;
+    src_run_readers(out, errors, cmd.c_str(), readers, split);
+    std::string text = read_back(out);
+    if (err) *err = read_back(errors);
+    CloseHandle(out);
+    CloseHandle(errors);
+    return text;
+}
+
+// The lines of a text, sorted (threads name failed files in any order).
+std::vector<std::string> sorted_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t e = text.find("\r\n", at);
+        if (e == std::string::npos) e = text.size();
+        lines.push_back(text.substr(at, e - at));
+        at = e + 2;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 // The fixture tree, made once for all cases:
@@ -259,17 +296,71 @@ TEST_F(Reduru, FilesNamedLikeDevicesAreCountedAsFiles) {
     EXPECT_EQ(r.out, std::string(kBanner) + c_report({2, 4, 2, 2}, {1, 2, 1, 1}));
 }
 
-TEST_F(Reduru, UnreadableFileCountsAsAFileWithNoLines) {
+// A file that cannot be opened counts as a file with no lines, as before, and
+// is named on the standard error stream with the reason; the standard output
+// and the exit code are those of a run without the report. Every way of
+// spreading the work names the same files.
+TEST_F(Reduru, UnopenableFilesAreNamedOnStandardError) {
     std::string dir = root + "\\locked";
     CreateDirectoryA(dir.c_str(), nullptr);
+    CreateDirectoryA((dir + "\\folder.c").c_str(), nullptr);
     write_file(dir + "\\open.c", "int open;\r\n");
     write_file(dir + "\\held.c", "int held;\r\nint more;\r\n");
     // Held open without sharing: the counter cannot open it.
-    HANDLE h = CreateFileA((dir + "\\held.c").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    HANDLE held = CreateFileA((dir + "\\held.c").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string args = "/C " + dir + "\\*.c";
+    Result r = run(args, root);
+    const std::string want = std::string(kBanner) + c_report({3, 1, 0, 1}, {0, 0, 0, 0});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out, want);
+    struct Way {
+        const char* name;
+        uint32_t threads;
+        bool split;
+    };
+    for (const Way& way : {Way{"the program", 0, false}, Way{"serial", 1, false}, Way{"readers", 3, false},
+                           Way{"split", 2, true}}) {
+        SCOPED_TRACE(way.name);
+        std::string err = r.err;
+        if (way.threads) EXPECT_EQ(run_here(args, way.threads, way.split, &err), want);
+        std::vector<std::string> lines = sorted_lines(err);
+        ASSERT_EQ(lines.size(), 2u) << err;
+        const std::string prefixes[] = {"REDURU: cannot open " + dir + "\\folder.c: ",
+                                        "REDURU: cannot open " + dir + "\\held.c: "};
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(lines[i].compare(0, prefixes[i].size(), prefixes[i]), 0) << lines[i];
+            EXPECT_GT(lines[i].size(), prefixes[i].size()) << "a reason follows the name";
+        }
+    }
+    CloseHandle(held);
+}
+
+// A file that opens but cannot be read (its bytes locked by another handle)
+// is named as unreadable and counts with no lines.
+TEST_F(Reduru, UnreadableFileIsNamedOnStandardError) {
+    std::string dir = root + "\\ranged";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    write_file(dir + "\\ranged.c", "int ranged;\r\n");
+    HANDLE ranged = CreateFileA((dir + "\\ranged.c").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(ranged, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(LockFile(ranged, 0, 0, 100, 0));
+    HANDLE probe = CreateFileA((dir + "\\ranged.c").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    char byte;
+    DWORD got = 0;
+    const bool lock_holds = !ReadFile(probe, &byte, 1, &got, nullptr);
+    CloseHandle(probe);
+    if (!lock_holds) {
+        CloseHandle(ranged);
+        GTEST_SKIP() << "a locked range does not stop reads here";
+    }
     Result r = run("/C " + dir + "\\*.c", root);
-    CloseHandle(h);
-    EXPECT_EQ(r.out, std::string(kBanner) + c_report({2, 1, 0, 1}, {0, 0, 0, 0}));
+    CloseHandle(ranged);
+    EXPECT_EQ(r.out, std::string(kBanner) + c_report({1, 0, 0, 0}, {0, 0, 0, 0}));
+    const std::string prefix = "REDURU: cannot read " + dir + "\\ranged.c: ";
+    EXPECT_EQ(r.err.compare(0, prefix.size(), prefix), 0) << r.err;
 }
 
 TEST_F(Reduru, PathsLongerThanTheBuffersAreSkippedAndTheWalkGoesOn) {
@@ -413,10 +504,16 @@ TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
-        const std::string serial = run_here(args, 1);
-        for (uint32_t readers : {2u, 3u, 4u}) EXPECT_EQ(run_here(args, readers), serial) << readers << " readers";
-        for (uint32_t counters : {1u, 2u, 3u})
-            EXPECT_EQ(run_here(args, counters, true), serial) << counters << " counting threads";
+        std::string serial_err, err;
+        const std::string serial = run_here(args, 1, false, &serial_err);
+        for (uint32_t readers : {2u, 3u, 4u}) {
+            EXPECT_EQ(run_here(args, readers, false, &err), serial) << readers << " readers";
+            EXPECT_EQ(sorted_lines(err), sorted_lines(serial_err)) << readers << " readers";
+        }
+        for (uint32_t counters : {1u, 2u, 3u}) {
+            EXPECT_EQ(run_here(args, counters, true, &err), serial) << counters << " counting threads";
+            EXPECT_EQ(sorted_lines(err), sorted_lines(serial_err)) << counters << " counting threads";
+        }
     }
     // And the serial counts are the known ones: per kind and extension.
     const std::string out = run_here("/C /A " + many + "\\*.*", 1);
