@@ -168,6 +168,48 @@ def main():
             "3 files in 3 folders, 1549 bytes",
         ])
 
+    # ---- the folder browser, driven by messages ----------------------------------
+    browse = work / "browse"
+    for name, size, day in (("alpha.c", 13, "2024-03-05"), ("beta.h", 2048, "2024-01-02"),
+                            ("notes/read me.txt", 1536, "2024-03-05")):
+        path = browse / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(b"x" * size)
+        stamp = datetime.fromisoformat(f"{day}T12:00:00+00:00").timestamp()
+        os.utime(path, (stamp, stamp))
+    top = windows_path(browse)
+    code, lines = wine(build, out / "folder_browser.exe", "/test", top)
+    check(code == 0, f"folder_browser exits with 0, not {code}")
+    compare("folder_browser", lines, [
+        f"caption: Folder: {top}",
+        "files: notes, alpha.c, beta.h",
+        "status 0: 2 files, 1 folder, 2061 bytes",
+        "status 1: ",
+        "by size: notes, beta.h, alpha.c",
+        "by size, again: notes, alpha.c, beta.h",
+        "by name: notes, alpha.c, beta.h",
+        "row: alpha.c | 13 | 3/5/2024",
+        "status 0: 2 files, 1 folder, 2061 bytes",
+        "status 1: 3 selected, 2061 bytes",
+        "status 0: 2 files, 1 folder, 2061 bytes",
+        "status 1: 1 selected, 13 bytes",
+        "list colour: COLOR_INFOBK",
+        f"caption: Folder: {top}\\notes",
+        "files: read me.txt",
+        "status 0: 1 file, 0 folders, 1536 bytes",
+        "status 1: ",
+        f"back: Folder: {top}",
+        "tip: Settings",
+    ])
+    # In German: the caption and the tips in the library's German words, the
+    # dates in the German format.
+    code, lines = wine(build, out / "folder_browser.exe", "/test", top, lc_all="de_DE.UTF-8")
+    check(code == 0, f"folder_browser (de_DE) exits with 0, not {code}")
+    check(f"caption: Ordner: {top}" in lines, f"folder_browser (de_DE) shows its caption in German: {lines[:1]}")
+    check("tip: Einstellungen" in lines, "folder_browser (de_DE) tips in German")
+    check(any(re.fullmatch(r"row: alpha\.c \| 13 \| 0?5\.0?3\.2024", line) for line in lines),
+          "folder_browser (de_DE) writes dates in the German format")
+
     missing = windows_path(work / "missing")
     code, lines = wine(build, out / "folder_report.exe", missing)
     check(code == 3, f"folder_report of a missing folder exits with 3 (path not found), not {code}")
