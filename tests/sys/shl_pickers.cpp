@@ -254,6 +254,10 @@ TEST_F(Pickers, DialogsLeaveNoObjectsBehind) {
     for (int i = 0; i < 2; ++i) cycle();
     const uint32_t gdi = vztest::gdi_object_count(), handles = vztest::handle_count();
     for (int i = 0; i < 6; ++i) cycle();
+    // A closed dialog's helper threads may still be ending on a busy machine:
+    // give their handles up to two seconds to go before counting.
+    for (int wait = 0; wait < 40 && (vztest::handle_count() != handles || vztest::gdi_object_count() != gdi); ++wait)
+        Sleep(50);
     EXPECT_EQ(vztest::gdi_object_count(), gdi);
     EXPECT_EQ(vztest::handle_count(), handles);
 }
