@@ -89,13 +89,13 @@ int main() {
     DestroyWindow(theirs);
     theirs = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 0, 0,
                              300, 400, g_parent, reinterpret_cast<HMENU>(101), GetModuleHandleA(nullptr), nullptr);
-    char spec[MAX_PATH];
+    char dir_pattern[MAX_PATH];
     bench::compare(
         "DLG_LB_DIRLIST_LOAD / DlgDirList", [&] { DLG_LB_DIRLIST_LOAD(ours, dirs.c_str(), table); a = ODC_LB_GETCOUNT(ours); },
         [&] {
             b = shown(theirs, [&] {
-                snprintf(spec, sizeof spec, "%s\\*.*", dirs.c_str());
-                DlgDirListA(g_parent, spec, 101, 0, DDL_DIRECTORY | DDL_EXCLUSIVE | DDL_DRIVES);
+                snprintf(dir_pattern, sizeof dir_pattern, "%s\\*.*", dirs.c_str());
+                DlgDirListA(g_parent, dir_pattern, 101, 0, DDL_DIRECTORY | DDL_EXCLUSIVE | DDL_DRIVES);
             });
         },
         1, 3);
