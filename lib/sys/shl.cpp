@@ -15,11 +15,6 @@
 
 namespace {
 
-uint32_t last_error_or(uint32_t fallback) {
-    DWORD e = GetLastError();
-    return e ? e : fallback;
-}
-
 // The length of a caller's text, or -1 when reading it faults.
 int32_t guarded_length(const char* text) {
     uint32_t n = 0;
@@ -140,6 +135,22 @@ uint32_t execute(HWND owner, const char* verb, const char* file, const char* par
 
 namespace vz {
 
+uint32_t last_error_or(uint32_t fallback) {
+    DWORD e = GetLastError();
+    return e ? e : fallback;
+}
+
+uint32_t shl_delete_list(HWND owner, const char* from, uint32_t flags) {
+    SHFILEOPSTRUCTA op = {};
+    op.hwnd = owner;
+    op.wFunc = FO_DELETE;
+    op.pFrom = from;
+    op.fFlags = FILEOP_FLAGS(flags);
+    int r = SHFileOperationA(&op);
+    if (r) return uint32_t(r);
+    return op.fAnyOperationsAborted ? 1u : 0u;
+}
+
 uint32_t shl_folder(HWND owner, uint32_t csidl, char* out) {
     char path[kShlPath];
     SetLastError(0);
@@ -209,14 +220,7 @@ VZ_EXPORT uint32_t VZ_CALL SHL_DELETE(HWND owner, const char* path, uint32_t fla
     if (n <= 0 || n > 259) return VZ_E_PARAM;
     if (vz::guarded([&] { return memcpy(from, path, uint32_t(n)), 0u; })) return VZ_E_PARAM;
     from[n] = from[n + 1] = 0;
-    SHFILEOPSTRUCTA op = {};
-    op.hwnd = owner;
-    op.wFunc = FO_DELETE;
-    op.pFrom = from;
-    op.fFlags = FILEOP_FLAGS(flags & 0xFFFF);
-    int r = SHFileOperationA(&op);
-    if (r) return uint32_t(r);
-    return op.fAnyOperationsAborted ? 1u : 0u;
+    return vz::shl_delete_list(owner, from, flags & 0xFFFF);
 }
 
 /* SHL_EXECUTE: opens a document or starts a program, shown normally.

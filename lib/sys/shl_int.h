@@ -9,6 +9,14 @@ constexpr uint32_t kShlPath = 260;       // the platform's MAX_PATH with its ter
 constexpr uint32_t kShlFilterBytes = 260; // converted filter, final zero included
 constexpr uint32_t kShlExtChars = 15;     // longest default extension taken from a pattern
 
+// The last error, or fallback when the platform set none: a failure never
+// comes back as 0.
+uint32_t last_error_or(uint32_t fallback);
+
+// Deletes the paths of from (a list ended by two zeros) with the shell and
+// FOF_ flags. Result: 0; the shell's error; 1 when the user aborted.
+uint32_t shl_delete_list(HWND owner, const char* from, uint32_t flags);
+
 // A special folder's path into out (kShlPath bytes). Result: 0, or the
 // platform's error; ERROR_PATH_NOT_FOUND when it gives none.
 uint32_t shl_folder(HWND owner, uint32_t csidl, char* out);

@@ -232,12 +232,7 @@ void delete_folder(Picker* p) {
     current_folder(p, path);
     if (!path[0] || !is_directory(path) || !p->current) return;
     path[strlen(path) + 1] = 0;  // the list of one path ends with two zeros
-    SHFILEOPSTRUCTA op = {};
-    op.hwnd = p->dialog;
-    op.wFunc = FO_DELETE;
-    op.pFrom = path;
-    op.fFlags = FOF_ALLOWUNDO;
-    if (SHFileOperationA(&op) != 0 || op.fAnyOperationsAborted || is_directory(path)) return;
+    if (vz::shl_delete_list(p->dialog, path, FOF_ALLOWUNDO) != 0 || is_directory(path)) return;
     HTREEITEM item = p->current;
     HTREEITEM parent = TreeView_GetParent(p->tree, item);
     // The parent takes the selection, not whichever neighbour the tree picks.
@@ -376,19 +371,6 @@ int CALLBACK picker_callback(HWND dialog, UINT message, LPARAM lparam, LPARAM da
     return 0;
 }
 
-// The shell's major version from its DllGetVersion; 4 for a shell without it.
-DWORD shell_major_version() {
-    DWORD major = 4;
-    HMODULE shell = LoadLibraryA("SHELL32.DLL");
-    if (!shell) return major;
-    using GetVersion = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-    auto get = reinterpret_cast<GetVersion>(reinterpret_cast<void*>(GetProcAddress(shell, "DllGetVersion")));
-    DLLVERSIONINFO info = {};
-    info.cbSize = sizeof info;
-    if (get && SUCCEEDED(get(&info))) major = info.dwMajorVersion;
-    FreeLibrary(shell);
-    return major;
-}
 
 }  // namespace
 
@@ -508,8 +490,9 @@ VZ_EXPORT uint32_t VZ_CALL SHL_GETDIR(HWND owner, const char* title, char* path,
         return 0;
     });
     if (r) return 1;
-    // The extended callback adds what shells before version 5 lack.
-    bool extended = shell_major_version() < 5;
+    // The extended callback adds what shells before version 5 lack (the
+    // start-up's component probe read the shell's version once).
+    bool extended = !(LIB_GETCOMPONENTS() & LIB_COMPONENT_SHELL5);
     if (vz::shl_browse(owner, title ? heading : nullptr, out, directory ? copy : nullptr, extended)) return 1;
     return vz::guarded([&] { return memcpy(path, out, strlen(out) + 1), 0u; }) ? 1u : 0u;
 }

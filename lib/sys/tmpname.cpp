@@ -14,8 +14,7 @@ uint32_t shl_temp_folder(char* out) {
     SetLastError(0);
     DWORD n = GetTempPathA(kShlPath, out);
     if (n == 0) {
-        DWORD e = GetLastError();
-        return e ? e : ERROR_PATH_NOT_FOUND;
+        return vz::last_error_or(ERROR_PATH_NOT_FOUND);
     }
     return n < kShlPath ? 0 : ERROR_BUFFER_OVERFLOW;
 }
@@ -71,8 +70,7 @@ VZ_EXPORT uint32_t VZ_CALL LIB_UNIQUE_FILENAME(char* output, uint32_t size, cons
     if (r) return r;
     SetLastError(0);
     if (!GetTempFileNameA(folder, head, 0, made)) {
-        DWORD e = GetLastError();
-        return e ? e : ERROR_PATH_NOT_FOUND;
+        return vz::last_error_or(ERROR_PATH_NOT_FOUND);
     }
     size_t n = strlen(made) + 1;
     if (n > size) {
