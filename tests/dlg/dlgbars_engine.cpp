@@ -99,6 +99,9 @@ INT_PTR CALLBACK engine_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DLG_
 
 }  // namespace
 
+// Ends a run whose dialog never ends it itself.
+static void CALLBACK end_a_stuck_run(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0xDEAD); }
+
 TEST(BarsInEngineDialog, RecordOwnsTheTooltipAndTipRequestsUseTheDialogsLanguage) {
     g_library = LoadLibraryExA((vztest::build_dir() + "REDURU.EXE").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(g_library, nullptr);
@@ -108,9 +111,11 @@ TEST(BarsInEngineDialog, RecordOwnsTheTooltipAndTipRequestsUseTheDialogsLanguage
     const std::vector<uint16_t> t =
         dialog_template({{"BUTTON", BS_PUSHBUTTON, kButton, 4, 30, 50, 14},
                          {"ToolbarWindow32", TBSTYLE_TOOLTIPS | CCS_TOP, kToolbar, 0, 0, 200, 20}});
-    // The run ends from its own timer; the watchdog in the test's ctest
-    // timeout covers a dialog that never starts it.
+    // The run ends from its own timer; a thread timer ends a loop that a
+    // dialog which never starts it would leave running (exit code 0xDEAD).
+    const UINT_PTR dog = SetTimer(nullptr, 0, 10000, end_a_stuck_run);
     const int32_t exit_code = DLG_DIALOG_DO(GetModuleHandleW(nullptr), parent_window(), t.data(), engine_proc, 0, 0);
+    KillTimer(nullptr, dog);
     EXPECT_EQ(exit_code, 0);
 
     ASSERT_NE(g_seen.tooltip, nullptr);

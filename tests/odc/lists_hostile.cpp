@@ -249,7 +249,9 @@ TEST(OdcHostileLists, TopIndexStaysWithinTheItems) {
          10},
         {"delete down to three",
          [&] {
-             while (ODC_LB_GETCOUNT(w) > 3) ODC_LB_DELETESTRING(w, 0);
+             // Bounded: a delete that fails must not spin the test.
+             for (int i = 0; i < 100 && ODC_LB_GETCOUNT(w) > 3; ++i) ODC_LB_DELETESTRING(w, 0);
+             EXPECT_EQ(ODC_LB_GETCOUNT(w), 3);
          },
          0},
     };
@@ -271,7 +273,8 @@ TEST(OdcHostileLists, TopIndexStaysWithinTheItems) {
     SendMessageA(drop, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1000), 0);
     EXPECT_EQ(d.top, 25 - d.rows);
     ODC_CB_SHOWDROPDOWN(cb, 0);
-    while (ODC_CB_GETCOUNT(cb) > 2) ODC_CB_DELETESTRING(cb, 0);
+    for (int i = 0; i < 100 && ODC_CB_GETCOUNT(cb) > 2; ++i) ODC_CB_DELETESTRING(cb, 0);
+    ASSERT_EQ(ODC_CB_GETCOUNT(cb), 2);
     EXPECT_EQ(ODC_CB_GETTOPINDEX(cb), 0);
     DestroyWindow(cb);
 }
