@@ -20,8 +20,6 @@ static_assert(kMetricsSize == 340, "non-client metrics of the first layout");
 
 constexpr int kMinMenuItemHeight = 18;
 
-bool layout_valid(const UNI_TEXTINFO& info) { return info.size == UNI_TEXTINFO_SIZE; }
-
 // Lays the caption text out in the caption font; a text the layer refuses
 // (an empty one, or no font yet) leaves no layout, and no text is drawn.
 void layout_caption(DLG_RECORD* r) {

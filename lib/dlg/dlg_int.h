@@ -30,10 +30,13 @@ inline void store_result(HWND window, uint32_t value) {
     SetWindowLongA(window, 0, static_cast<LONG>(value));
 }
 
-// Releases the record's caption layout, if it holds one (size field 60), and
-// marks it invalid.
+// A text-information record holds a layout while its size field is 60.
+inline bool layout_valid(const UNI_TEXTINFO& info) { return info.size == UNI_TEXTINFO_SIZE; }
+
+// Releases the record's caption layout, if it holds one, and marks it
+// invalid.
 inline void drop_caption_layout(DLG_RECORD* record) {
-    if (record->caption_layout.size == UNI_TEXTINFO_SIZE) UNI_RELEASE_TEXTINFO(&record->caption_layout);
+    if (layout_valid(record->caption_layout)) UNI_RELEASE_TEXTINFO(&record->caption_layout);
     record->caption_layout.size = 0;
 }
 

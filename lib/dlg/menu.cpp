@@ -18,8 +18,6 @@ constexpr int kAcceleratorGap = 16;
 constexpr int kMarkSize = 16;      // check mark and image square at the item's top-left corner
 constexpr uint32_t kItemExtra = 36;
 
-bool layout_valid(const UNI_TEXTINFO& info) { return info.size == UNI_TEXTINFO_SIZE; }
-
 bool for_menus(const DLG_RECORD* r) { return r && (r->flags & DLGF_MENU); }
 
 // Draws a layout opaque in the device context's background colour over rect;
