@@ -4,6 +4,7 @@
 #include <vezare/dlg.h>
 
 #include "core/guard.h"
+#include "dlg/lists_int.h"
 
 namespace vz::dlg {
 
@@ -11,9 +12,6 @@ namespace vz::dlg {
 inline uint32_t send(HWND control, UINT message, WPARAM w = 0, LPARAM l = 0) {
     return static_cast<uint32_t>(SendMessageW(control, message, w, l));
 }
-
-// Whether the control takes the wide form of its text messages.
-inline bool wide_control(HWND control) { return SendMessageW(control, CCM_GETUNICODEFORMAT, 0, 0) != 0; }
 
 // The characters of a counted string (after its 16-bit count).
 inline const wchar_t* counted_text(const uint16_t* counted) {

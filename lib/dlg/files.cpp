@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/cvt_int.h"
 #include "core/guard.h"
 #include "dlg/files_int.h"
 
@@ -349,10 +350,9 @@ uint32_t drive_cell(uint32_t type) {
 }
 
 void color_text(uint32_t color, wchar_t* text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    for (int i = 0; i < 8; ++i) text[i] = wchar_t(kHex[(color >> (28 - 4 * i)) & 15]);
-    text[8] = L'H';
-    text[9] = 0;
+    wchar_t* end = vz::put_hex(text, color, 8);
+    end[0] = L'H';
+    end[1] = 0;
 }
 
 }  // namespace vz::dlg
