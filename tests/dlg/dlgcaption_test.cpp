@@ -740,12 +740,13 @@ TEST_F(MenuDraw, CheckMarkAndImageInTheCorner) {
         DLG_MENU_ITEM it = item(c.flags, L"Item", nullptr);
         Surface s(120, 20, kPoison);
         EXPECT_EQ(draw(s, &it, c.state), 1);
-        RECT box;
-        const int marks = s.count(mark, corner, &box);
+        const int marks = s.count(mark, corner);
         if (c.check) {
             EXPECT_GT(marks, 8);
-            EXPECT_GE(box.left, 0);
-            EXPECT_LE(box.right, 16);
+            // Nothing of the mark spills into the rest of the 20-pixel column
+            // before the text.
+            const RECT column = {0, 0, 20, 20};
+            EXPECT_EQ(s.count(mark, column), marks);
         } else {
             EXPECT_EQ(marks, 0);
         }
