@@ -253,13 +253,17 @@ TEST_F(Pickers, DialogsLeaveNoObjectsBehind) {
     // The first dialogs load what the platform keeps for later ones.
     for (int i = 0; i < 2; ++i) cycle();
     const uint32_t gdi = vztest::gdi_object_count(), handles = vztest::handle_count();
-    for (int i = 0; i < 6; ++i) cycle();
+    constexpr int kDialogs = 12;
+    for (int i = 0; i < kDialogs; ++i) cycle();
     // A closed dialog's helper threads may still be ending on a busy machine:
     // give their handles up to two seconds to go before counting.
     for (int wait = 0; wait < 40 && (vztest::handle_count() != handles || vztest::gdi_object_count() != gdi); ++wait)
         Sleep(50);
     EXPECT_EQ(vztest::gdi_object_count(), gdi);
-    EXPECT_EQ(vztest::handle_count(), handles);
+    // Wine's shell opens one handle of its own on a later dialog now and then
+    // (seen in fresh prefixes under load) and keeps it; what a dialog leaked
+    // would come back once per dialog.
+    EXPECT_LT(int32_t(vztest::handle_count() - handles), kDialogs / 2);
 }
 
 TEST(ShlFilter, PairsAreKeptWholeAndExtensionsComeFromPatterns) {
