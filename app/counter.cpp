@@ -125,15 +125,18 @@ DWORD WINAPI reader_main(void* arg) {
 // server), a call costs several times more from a processor other than the
 // server's: each one wakes the other processor. The run then keeps every
 // call that goes to the server on the cheap processor and everything else
-// off it. There the walker searches the folders (each search is a few calls
-// to the server) and hands each file it chooses to an opener thread that
-// does nothing but open the file, make it ready for reading (the reads that
-// follow need no server) and close it once it is counted. The reading, the
+// off it. There an opener thread does nothing but open files, make them
+// ready for reading (the reads that follow need no server) and close them
+// once they are counted, and open and close the folders the walk lists.
+// The walker lists each folder by the handle the opener made (no server
+// call) and hands each file it chooses to the opener; the reading, the
 // counting, the adding up and the error reports run on the other
-// processors: the opener hands each open file on to the counting threads,
-// and they hand it back to be closed, all through one ring of jobs. (Closing
-// the files from the counting threads, or searching the folders from another
-// processor, made the whole run half as slow again.)
+// processors, all through one ring of jobs. Where folders cannot be listed
+// that way (a pattern other than every name, the /D echo in search order, a
+// system without listing by handle), the walker searches the folders itself
+// on the opener's processor. (Closing the files from the counting threads,
+// or searching the folders from another processor, made the whole run half
+// as slow again.)
 //
 // Waking a thread that sleeps on another processor costs the waker about as
 // much as opening a file, so the opener wakes no one while it has work: the
@@ -145,6 +148,15 @@ DWORD WINAPI reader_main(void* arg) {
 const uint32_t kPipe = 256;  // jobs in flight: walked, opened or counted, not yet closed
 const uint32_t kBatch = 16;  // files the opener opens between two looks at the ring
 const DWORD kPoll = 1;       // milliseconds a waiting walker or counting thread sleeps at most
+const uint32_t kDirs = 16;   // folders opened ahead of the walk
+
+// A folder the walker reads on another processor: the opener opens it (and
+// makes it ready for reading, as it does files) and closes it once listed.
+struct DirSlot {
+    HANDLE handle;  // INVALID_HANDLE_VALUE: the folder cannot be searched
+    bool opened, listed;
+    wchar_t path[MAX_PATH + 2];  // the folder as the walk forms it, with "." behind
+};
 
 struct PipeJob {
     uint64_t size;  // as the walk found it
@@ -167,16 +179,36 @@ struct Pipe {
     CONDITION_VARIABLE walker_cv, opener_cv, counter_cv;
     PipeJob jobs[kPipe];
     uint32_t walked, opened, taken, closed;
+    // Folders pass their own ring in order: the walker asks for them, the
+    // opener opens them, the walker lists them, the opener closes them.
+    DirSlot dirs[kDirs];
+    uint32_t dirs_asked, dirs_opened, dirs_closed;
     bool walker_waits, opener_waits;
     uint32_t counters_idle;
     bool walk_over;
 };
 
-// Whether the opener has something to do: files to open or to close, or the
-// end of the run.
+// Whether the opener has something to do: files or folders to open or to
+// close, or the end of the run.
 bool opener_has_work(const Pipe* p) {
     return p->opened != p->walked || (p->closed != p->taken && p->jobs[p->closed % kPipe].counted) ||
+           p->dirs_opened != p->dirs_asked ||
+           (p->dirs_closed != p->dirs_opened && p->dirs[p->dirs_closed % kDirs].listed) ||
            (p->walk_over && p->closed == p->walked);
+}
+
+// Opens a folder for listing by handle; under Wine the query that follows
+// fetches the descriptor, here, so the listing needs no server call.
+HANDLE open_folder(const wchar_t* path) {
+    HANDLE h = CreateFileW(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        // (Not a query that takes the volume's serial number: under Wine
+        // that asks another process.)
+        FILETIME written;
+        GetFileTime(h, nullptr, nullptr, &written);
+    }
+    return h;
 }
 
 void wake_opener(Pipe* p) {
@@ -190,6 +222,30 @@ DWORD WINAPI opener_main(void* arg) {
     Pipe* p = static_cast<Pipe*>(arg);
     AcquireSRWLockExclusive(&p->lock);
     for (;;) {
+        // The folders first: the walker may be waiting for them. Listed ones
+        // are closed, asked ones opened.
+        if (p->dirs_opened != p->dirs_asked ||
+            (p->dirs_closed != p->dirs_opened && p->dirs[p->dirs_closed % kDirs].listed)) {
+            uint32_t close_to = p->dirs_closed;
+            while (close_to != p->dirs_opened && p->dirs[close_to % kDirs].listed) ++close_to;
+            const uint32_t from = p->dirs_opened, to = p->dirs_asked;
+            const uint32_t closing = p->dirs_closed;
+            ReleaseSRWLockExclusive(&p->lock);
+            for (uint32_t i = closing; i != close_to; ++i) {
+                DirSlot& d = p->dirs[i % kDirs];
+                if (d.handle != INVALID_HANDLE_VALUE) CloseHandle(d.handle);
+            }
+            for (uint32_t i = from; i != to; ++i) {
+                DirSlot& d = p->dirs[i % kDirs];
+                d.handle = open_folder(d.path);
+            }
+            AcquireSRWLockExclusive(&p->lock);
+            for (uint32_t i = from; i != to; ++i) p->dirs[i % kDirs].opened = true;
+            p->dirs_closed = close_to;
+            p->dirs_opened = to;
+            if (p->walker_waits && (from != to || close_to != closing)) WakeConditionVariable(&p->walker_cv);
+            continue;
+        }
         // The counted files at the front of the ring, in order.
         uint32_t close_to = p->closed;
         while (close_to != p->taken && p->jobs[close_to % kPipe].counted) ++close_to;
@@ -300,6 +356,41 @@ void pipe_flush(Pipe* p, bool over) {
 
 // ---- the walk -----------------------------------------------------------------
 
+// The folders a walk across processors has found and not yet asked the
+// opener for, in the order found: their paths one after the other, each with
+// its terminator. The text before `asked` is no longer needed, so the queue
+// holds only the folders found ahead of the walk.
+struct Folders {
+    wchar_t* text;
+    uint32_t size;   // characters text holds
+    uint32_t end;    // characters used
+    uint32_t asked;  // where the next folder to ask for starts
+};
+
+// Adds a folder path (len characters) to the queue. False when memory ran out.
+bool folders_push(Folders* f, const wchar_t* path, uint32_t len) {
+    if (f->end + len + 1 > f->size && f->asked) {
+        MoveMemory(f->text, f->text + f->asked, (f->end - f->asked) * sizeof(wchar_t));
+        f->end -= f->asked;
+        f->asked = 0;
+    }
+    if (f->end + len + 1 > f->size) {
+        const uint64_t want = (uint64_t(f->size) + len + 1) * 2;
+        if (want * sizeof(wchar_t) > 0x40000000) return false;
+        void* grown = f->text ? HeapReAlloc(GetProcessHeap(), 0, f->text, SIZE_T(want * sizeof(wchar_t)))
+                              : HeapAlloc(GetProcessHeap(), 0, SIZE_T(want * sizeof(wchar_t)));
+        if (!grown) return false;
+        f->text = static_cast<wchar_t*>(grown);
+        f->size = uint32_t(want);
+    }
+    CopyMemory(f->text + f->end, path, len * sizeof(wchar_t));
+    f->text[f->end + len] = 0;
+    f->end += len + 1;
+    return true;
+}
+
+typedef BOOL(WINAPI* ListFn)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
 // The state of one run. The walk keeps the current folder's path twice: wide,
 // as files are found and opened, and in the ANSI code page as typed and
 // echoed.
@@ -312,6 +403,9 @@ struct Run {
     uint32_t shown_len;
     Pool pool;
     Pipe* pipe;       // an opener opens and closes, the readers read and count (else they open too)
+    Folders* folders;  // the walk runs beside the counting: folders found, to be walked
+    Folders queue;     // what folders points to
+    ListFn list;       // lists a folder by handle
     HANDLE opener;    // the opener's thread
     Reader* readers;  // nullptr: files are counted by the walker itself
     uint32_t reader_count;
@@ -397,7 +491,9 @@ void on_entry(Run* run, const WIN32_FIND_DATAW& entry) {
         run->shown[alen + a] = '\\';
         run->shown[alen + a + 1] = 0;
         run->shown_len = alen + a + 1;
-        enum_dir(run);
+        // A walk across processors walks the folder later; one it cannot
+        // queue it walks at once.
+        if (!run->folders || !folders_push(run->folders, run->path, run->path_len)) enum_dir(run);
         run->path[wlen] = 0;
         run->path_len = wlen;
         run->shown[alen] = 0;
@@ -458,6 +554,106 @@ void enum_dir(Run* run) {
     do on_entry(run, entry);
     while (FindNextFileW(h, &entry));
     FindClose(h);
+}
+
+// Lists a folder by its handle, as a search of every name would.
+void list_folder(Run* run, HANDLE h, uint8_t* buffer, uint32_t size) {
+    if (h == INVALID_HANDLE_VALUE) return;
+    WIN32_FIND_DATAW entry;
+    ZeroMemory(&entry, sizeof entry);
+    FILE_INFO_BY_HANDLE_CLASS how = FileFullDirectoryRestartInfo;
+    while (run->list(h, how, buffer, size)) {
+        how = FileFullDirectoryInfo;
+        for (uint32_t at = 0;;) {
+            const FILE_FULL_DIR_INFO* e = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer + at);
+            const uint32_t n = e->FileNameLength / sizeof(wchar_t);
+            if (n && n < MAX_PATH && at + offsetof(FILE_FULL_DIR_INFO, FileName) + e->FileNameLength <= size) {
+                CopyMemory(entry.cFileName, e->FileName, n * sizeof(wchar_t));
+                entry.cFileName[n] = 0;
+                entry.dwFileAttributes = e->FileAttributes;
+                // The reparse tag of a reparse point is where a search puts it.
+                entry.dwReserved0 = (e->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? e->EaSize : 0;
+                entry.nFileSizeHigh = DWORD(uint64_t(e->EndOfFile.QuadPart) >> 32);
+                entry.nFileSizeLow = DWORD(e->EndOfFile.QuadPart);
+                on_entry(run, entry);
+            }
+            if (!e->NextEntryOffset || e->NextEntryOffset >= size - at) break;
+            at += e->NextEntryOffset;
+        }
+    }
+}
+
+// The walk beside the counting: the opener opens each folder on its
+// processor, a few ahead of the walk, and the walker lists it here by its
+// handle and hands on the files, so the walker's processor makes no call to
+// the server. Folders are walked in the order found (the totals do not
+// depend on the order); a folder that cannot be queued or listed here is
+// walked at once by a search.
+void walk_across(Run* run) {
+    Pipe* p = run->pipe;
+    Folders* f = run->folders;
+    const uint32_t kListing = 64 * 1024;
+    uint8_t* buffer = static_cast<uint8_t*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kListing));
+    if (!buffer || !folders_push(f, run->path, run->path_len)) {
+        MEM_MFREE(MEM_KIND_HEAP, buffer);
+        run->folders = nullptr;
+        enum_dir(run);
+        return;
+    }
+    uint32_t asked = 0, next = 0;
+    for (;;) {
+        // Ask for the folders found, as far as the ring of folders has room.
+        AcquireSRWLockExclusive(&p->lock);
+        const uint32_t closed = p->dirs_closed;
+        ReleaseSRWLockExclusive(&p->lock);
+        const uint32_t was = asked;
+        while (f->asked != f->end && asked - closed < kDirs) {
+            DirSlot& d = p->dirs[asked % kDirs];
+            const wchar_t* path = f->text + f->asked;
+            const uint32_t n = lstrlenW(path);
+            CopyMemory(d.path, path, n * sizeof(wchar_t));
+            d.path[n] = '.';
+            d.path[n + 1] = 0;
+            d.opened = d.listed = false;
+            f->asked += n + 1;
+            ++asked;
+        }
+        if (next == asked && f->asked == f->end) break;  // every folder found is walked
+        AcquireSRWLockExclusive(&p->lock);
+        if (asked != was) {
+            p->dirs_asked = asked;
+            wake_opener(p);
+        }
+        if (next == asked) {
+            // Every folder asked for is listed, and the opener has yet to
+            // close one to make room for the next.
+            p->walker_waits = true;
+            SleepConditionVariableSRW(&p->walker_cv, &p->lock, kPoll, 0);
+            p->walker_waits = false;
+            ReleaseSRWLockExclusive(&p->lock);
+            continue;
+        }
+        DirSlot& d = p->dirs[next % kDirs];
+        while (!d.opened) {
+            p->walker_waits = true;
+            SleepConditionVariableSRW(&p->walker_cv, &p->lock, kPoll, 0);
+            p->walker_waits = false;
+        }
+        ReleaseSRWLockExclusive(&p->lock);
+        const uint32_t n = lstrlenW(d.path) - 1;
+        CopyMemory(run->path, d.path, n * sizeof(wchar_t));
+        run->path[n] = 0;
+        run->path_len = n;
+        run->shown[0] = 0;
+        run->shown_len = 0;
+        list_folder(run, d.handle, buffer, kListing);
+        AcquireSRWLockExclusive(&p->lock);
+        d.listed = true;
+        wake_opener(p);
+        ReleaseSRWLockExclusive(&p->lock);
+        ++next;
+    }
+    MEM_MFREE(MEM_KIND_HEAP, buffer);
 }
 
 // The processors the process may run on (at least one).
@@ -601,6 +797,21 @@ void stop_readers(Run* run) {
 // the reading and counting (one counting thread per other processor) on the
 // others; otherwise one reader per processor opens, reads and counts. Result:
 // the walker thread's processors before, to be given back (0: unchanged).
+// Sets the run up to walk beside the counting when it can: the opener is
+// running, the pattern takes every name (a listing by handle takes no
+// pattern), the walk echoes nothing (its order is the order of a search), and
+// the system lists folders by handle.
+bool walk_across_if_possible(Run* run) {
+    if (!run->pipe || (src_options & SRC_DEBUG)) return false;
+    const wchar_t* m = run->pattern;
+    if (!(m[0] == '*' && (m[1] == 0 || (m[1] == '.' && m[2] == '*' && m[3] == 0)))) return false;
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    run->list = kernel ? reinterpret_cast<ListFn>(GetProcAddress(kernel, "GetFileInformationByHandleEx")) : nullptr;
+    if (!run->list) return false;
+    run->folders = &run->queue;
+    return true;
+}
+
 DWORD_PTR start_threads(Run* run) {
     const DWORD_PTR mask = process_processors();
     const uint32_t n = processor_count(mask);
@@ -608,8 +819,11 @@ DWORD_PTR start_threads(Run* run) {
     const DWORD_PTR was = SetThreadAffinityMask(GetCurrentThread(), mask);
     const int p = favoured_processor(mask);
     if (p >= 0) {
-        SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << p);
-        start_readers(run, n - 1, true, mask & ~(DWORD_PTR(1) << p), p);
+        const DWORD_PTR others = mask & ~(DWORD_PTR(1) << p);
+        start_readers(run, n - 1, true, others, p);
+        // The walker stays on the opener's processor when it searches
+        // folders itself.
+        SetThreadAffinityMask(GetCurrentThread(), walk_across_if_possible(run) ? others : DWORD_PTR(1) << p);
     } else {
         SetThreadAffinityMask(GetCurrentThread(), was ? was : mask);
         start_readers(run, n, false, 0, -1);
@@ -750,7 +964,8 @@ int src_cheapest_processor(const uint64_t* cost, uint32_t n) {
     return int(best);
 }
 
-uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, uint32_t readers, bool split) {
+uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, uint32_t readers, bool split,
+                         bool across) {
     src_output = out;
     src_errors = errors;
     CON_PRINTZ(out, kBanner, 1);
@@ -768,12 +983,18 @@ uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, ui
     } else {
         if (split_match(match, run)) {
             DWORD_PTR was = 0;
-            if (readers) start_readers(run, readers, split, 0, -1);
-            else was = start_threads(run);
-            enum_dir(run);
+            if (readers) {
+                start_readers(run, readers, split, 0, -1);
+                if (across) walk_across_if_possible(run);
+            } else {
+                was = start_threads(run);
+            }
+            if (run->folders) walk_across(run);
+            else enum_dir(run);
             stop_readers(run);
             if (was) SetThreadAffinityMask(GetCurrentThread(), was);
             src_buffers_free(&run->buffers);
+            if (run->queue.text) HeapFree(GetProcessHeap(), 0, run->queue.text);
         }
         report(out, *run);
     }
@@ -783,5 +1004,5 @@ uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, ui
 }
 
 uint32_t src_run(HANDLE out, HANDLE errors, const char* command_line) {
-    return src_run_readers(out, errors, command_line, 0, false);
+    return src_run_readers(out, errors, command_line, 0, false, false);
 }

@@ -12,10 +12,12 @@ uint32_t src_run(HANDLE out, HANDLE errors, const char* command_line);
 
 // The same with a given number of threads: readers that open, read and count
 // the files (1: the walker counts each file itself), or with split, counting
-// threads that read and count the files an opener thread opens and closes.
-// 0: as src_run chooses from the processors the process may run on (see
-// src_cheapest_processor).
-uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, uint32_t readers, bool split);
+// threads that read and count the files an opener thread opens and closes;
+// with across too, the opener opens the folders and the walker lists them
+// by handle, where it can (see src_run). 0: as src_run chooses from the
+// processors the process may run on (see src_cheapest_processor).
+uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, uint32_t readers, bool split,
+                         bool across = false);
 
 // Given the time of the same system calls from each of n processors: the
 // index of the one where they cost at most half of what they cost from every

@@ -114,12 +114,14 @@ std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end(
 
 // The counter's run in this process with a given number of reader threads
 // (1: the walker counts every file itself), or of counting threads for the
-// files an opener thread opens (split); its whole output, and its error
-// output in err when asked.
-std::string run_here(const std::string& args, uint32_t readers, bool split = false, std::string* err = nullptr) {
+// files an opener thread opens (split), the walker listing the folders the
+// opener opens where it can (across); its whole output, and its error output
+// in err when asked.
+std::string run_here(const std::string& args, uint32_t readers, bool split = false, std::string* err = nullptr,
+                     bool across = false) {
     HANDLE out = scratch("out"), errors = scratch("errors");
     std::string cmd = "REDURU " + args;
-    src_run_readers(out, errors, cmd.c_str(), readers, split);
+    src_run_readers(out, errors, cmd.c_str(), readers, split, across);
     std::string text = read_back(out);
     if (err) *err = read_back(errors);
     CloseHandle(out);
@@ -317,13 +319,15 @@ TEST_F(Reduru, UnopenableFilesAreNamedOnStandardError) {
     struct Way {
         const char* name;
         uint32_t threads;
-        bool split;
+        bool split, across;
     };
-    for (const Way& way : {Way{"the program", 0, false}, Way{"serial", 1, false}, Way{"readers", 3, false},
-                           Way{"split", 2, true}}) {
+    for (const Way& way : {Way{"the program", 0, false, false}, Way{"serial", 1, false, false},
+                           Way{"readers", 3, false, false}, Way{"split", 2, true, false},
+                           Way{"across", 2, true, true}}) {
         SCOPED_TRACE(way.name);
+        const std::string every = "/C " + dir + "\\*.*";  // a pattern the walk across takes
         std::string err = r.err;
-        if (way.threads) EXPECT_EQ(run_here(args, way.threads, way.split, &err), want);
+        if (way.threads) EXPECT_EQ(run_here(way.across ? every : args, way.threads, way.split, &err, way.across), want);
         std::vector<std::string> lines = sorted_lines(err);
         ASSERT_EQ(lines.size(), 2u) << err;
         const std::string prefixes[] = {"REDURU: cannot open " + dir + "\\folder.c: ",
@@ -390,7 +394,9 @@ TEST_F(Reduru, PathsLongerThanTheBuffersAreSkippedAndTheWalkGoesOn) {
     ASSERT_GT(expected, 2u);
     Result r = run("/S /C " + dir + "\\*.*", root);
     EXPECT_EQ(r.exit_code, 0u);
-    EXPECT_EQ(r.out, std::string(kBanner) + c_report({expected, expected, 0, expected}, {0, 0, 0, 0}));
+    const std::string want = std::string(kBanner) + c_report({expected, expected, 0, expected}, {0, 0, 0, 0});
+    EXPECT_EQ(r.out, want);
+    EXPECT_EQ(run_here("/S /C " + dir + "\\*.*", 2, true, nullptr, true), want) << "walking across";
 }
 
 TEST_F(Reduru, RealWorldFilesCount) {
@@ -495,12 +501,23 @@ TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
     std::string big;
     while (big.size() <= SRC_PIECE + 1000) big += "int big;\r\n/* b */\r\n";
     write_file(many + "\\big.c", big);
+    // More folders than the walk across opens ahead, some with nothing to
+    // count, and folders holding more files than the ring.
+    for (int i = 0; i < 40; ++i) {
+        const std::string d = many + "\\d" + std::to_string(i);
+        CreateDirectoryA(d.c_str(), nullptr);
+        CreateDirectoryA((d + "\\e").c_str(), nullptr);
+        if (i % 3) write_file(d + "\\e\\f.c", kinds[i % 5]);
+        for (int k = 0; k < (i % 10 == 0 ? 300 : i % 4); ++k)
+            write_file(d + "\\g" + std::to_string(k) + ".h", kinds[k % 5]);
+    }
     const std::string R = root + "\\";
     const std::string cases[] = {
         "/D /S /C /A " + R + "*.*",
         "/S /C " + R + "*.*",
         "/D /C /A " + many + "\\*.*",
         "/D /S /A " + R + "*.c",
+        "/S /C /A " + many + "\\*",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
@@ -513,6 +530,8 @@ TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
         for (uint32_t counters : {1u, 2u, 3u}) {
             EXPECT_EQ(run_here(args, counters, true, &err), serial) << counters << " counting threads";
             EXPECT_EQ(sorted_lines(err), sorted_lines(serial_err)) << counters << " counting threads";
+            EXPECT_EQ(run_here(args, counters, true, &err, true), serial) << counters << " walking across";
+            EXPECT_EQ(sorted_lines(err), sorted_lines(serial_err)) << counters << " walking across";
         }
     }
     // And the serial counts are the known ones: per kind and extension.
