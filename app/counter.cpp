@@ -136,7 +136,8 @@ DWORD WINAPI reader_main(void* arg) {
 // system without listing by handle), the walker searches the folders itself
 // on the opener's processor. (Closing the files from the counting threads,
 // or searching the folders from another processor, made the whole run half
-// as slow again.)
+// as slow again. Opening the files by name in their open folder costs the
+// opener no less under Wine, and there waits for any folder being listed.)
 //
 // Waking a thread that sleeps on another processor costs the waker about as
 // much as opening a file, so the opener wakes no one while it has work: the
