@@ -146,7 +146,7 @@ DWORD WINAPI reader_main(void* arg) {
 // opener wakes them only when they could otherwise wait long: the ring is
 // half empty or half full of work for them, or it is going to sleep itself.
 
-const uint32_t kPipe = 256;  // jobs in flight: walked, opened or counted, not yet closed
+const uint32_t kPipe = 1024;  // jobs in flight: walked, opened or counted, not yet closed
 const uint32_t kBatch = 16;  // files the opener opens between two looks at the ring
 const DWORD kPoll = 1;       // milliseconds a waiting walker or counting thread sleeps at most
 const uint32_t kDirs = 16;   // folders opened ahead of the walk
@@ -370,19 +370,24 @@ struct Folders {
 
 // Adds a folder path (len characters) to the queue. False when memory ran out.
 bool folders_push(Folders* f, const wchar_t* path, uint32_t len) {
-    if (f->end + len + 1 > f->size && f->asked) {
-        MoveMemory(f->text, f->text + f->asked, (f->end - f->asked) * sizeof(wchar_t));
-        f->end -= f->asked;
-        f->asked = 0;
-    }
     if (f->end + len + 1 > f->size) {
-        const uint64_t want = (uint64_t(f->size) + len + 1) * 2;
-        if (want * sizeof(wchar_t) > 0x40000000) return false;
-        void* grown = f->text ? HeapReAlloc(GetProcessHeap(), 0, f->text, SIZE_T(want * sizeof(wchar_t)))
-                              : HeapAlloc(GetProcessHeap(), 0, SIZE_T(want * sizeof(wchar_t)));
-        if (!grown) return false;
-        f->text = static_cast<wchar_t*>(grown);
-        f->size = uint32_t(want);
+        // The folders asked for are dropped; the rest moves to the front, of
+        // a bigger block when it must.
+        const uint32_t live = f->end - f->asked;
+        if (live + len + 1 <= f->size) {
+            MoveMemory(f->text, f->text + f->asked, live * sizeof(wchar_t));
+        } else {
+            const uint64_t size = (uint64_t(live) + len + 1) * 2 + 1024;
+            if (size * sizeof(wchar_t) > 0x40000000) return false;
+            wchar_t* text = static_cast<wchar_t*>(MEM_MALLOC(MEM_KIND_HEAP, 0, uint32_t(size * sizeof(wchar_t))));
+            if (!text) return false;
+            if (live) CopyMemory(text, f->text + f->asked, live * sizeof(wchar_t));
+            MEM_MFREE(MEM_KIND_HEAP, f->text);
+            f->text = text;
+            f->size = uint32_t(size);
+        }
+        f->end = live;
+        f->asked = 0;
     }
     CopyMemory(f->text + f->end, path, len * sizeof(wchar_t));
     f->text[f->end + len] = 0;
@@ -995,7 +1000,7 @@ uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, ui
             stop_readers(run);
             if (was) SetThreadAffinityMask(GetCurrentThread(), was);
             src_buffers_free(&run->buffers);
-            if (run->queue.text) HeapFree(GetProcessHeap(), 0, run->queue.text);
+            MEM_MFREE(MEM_KIND_HEAP, run->queue.text);
         }
         report(out, *run);
     }

@@ -486,11 +486,12 @@ TEST(ReduruPaths, DeviceNamedFilesAreOpenedByLiteralPaths) {
     }
 }
 
-// The counter with reader threads, or with counting threads for the files the
-// walker opens, gives the output of the walker counting every file itself:
-// the same totals and the /D echo in the same order, over the fixture trees
-// and over a folder of many files of every kind (more than the ring of jobs
-// and the slots hold, and a file larger than one reading piece).
+// The counter with reader threads, or with counting threads for the files an
+// opener opens (the walker searching folders or listing them across), gives
+// the output of the walker counting every file itself: the same totals and
+// the /D echo in the same order, over the fixture trees and over a folder of
+// many files of every kind (more than the rings of jobs hold, in it and below
+// it, and a file larger than one reading piece).
 TEST_F(Reduru, ReaderThreadsMatchTheSerialRun) {
     const std::string many = root + "\\many";
     CreateDirectoryA(many.c_str(), nullptr);
