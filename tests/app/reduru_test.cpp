@@ -277,7 +277,16 @@ TEST_F(Reduru, MatchWithoutBackslashSearchesTheCurrentDirectory) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, std::string(kBanner) + "S.C\r\n" + c_report({1, 1, 0, 1}, {0, 0, 0, 0}));
     r = run("/C /S *.*", root + "\\sub");
-    EXPECT_EQ(r.out, std::string(kBanner) + c_report({1, 1, 0, 1}, {1, 1, 1, 0}));
+    const std::string want = std::string(kBanner) + c_report({1, 1, 0, 1}, {1, 1, 1, 0});
+    EXPECT_EQ(r.out, want);
+    // The folders listed across, from the current directory as "", as the
+    // drive's current directory and through a relative path.
+    char was[MAX_PATH];
+    ASSERT_TRUE(GetCurrentDirectoryA(MAX_PATH, was));
+    ASSERT_TRUE(SetCurrentDirectoryA((root + "\\sub").c_str()));
+    for (const std::string& match : {std::string("*.*"), root.substr(0, 2) + "*", std::string("../sub/*.*")})
+        EXPECT_EQ(run_here("/C /S " + match, 2, true, nullptr, true), want) << match;
+    SetCurrentDirectoryA(was);
 }
 
 TEST_F(Reduru, FilesNamedLikeDevicesAreCountedAsFiles) {
