@@ -66,15 +66,16 @@ void finish_rows(const Dib& d, int64_t from, int64_t to) {
 uint32_t pixel(uint32_t colorref) { return vz::img::colorref_to_pixel(colorref); }
 
 // Ranges of the plain units: Latin letters, digits and punctuation and the
-// common signs beside them, none of a complex script, none that changes the
-// direction or joins or breaks its neighbours (the soft hyphen, the
-// separators and the format controls are left out).
+// common signs of the Western code pages beside them; none of a complex
+// script or claimed by one (the sheqel sign is shaped as Hebrew), none that
+// changes the direction or joins or breaks its neighbours (the soft hyphen,
+// the separators and the format controls are left out).
 struct UnitRange {
     wchar_t first, last;
 };
 constexpr UnitRange kPlainUnits[] = {
     {0x0020, 0x007E}, {0x00A0, 0x00AC}, {0x00AE, 0x024F}, {0x2010, 0x2027},
-    {0x2030, 0x205E}, {0x20A0, 0x20BF}, {0x2122, 0x2122},
+    {0x2030, 0x203E}, {0x20AC, 0x20AC}, {0x2122, 0x2122},
 };
 
 // Measures the items of one layout pass. Most item texts are plain: every
@@ -142,10 +143,8 @@ private:
     bool shown(wchar_t unit) {
         const bool remembered = unit < kRemembered;
         if (remembered && seen_[unit]) return seen_[unit] == kShown;
-        bool plain = false;
-        for (const UnitRange& r : kPlainUnits) plain = plain || (unit >= r.first && unit <= r.last);
         uint32_t glyph;
-        const bool result = plain && vz::uni::shows(map_, unit, &glyph);
+        const bool result = plain_unit(unit) && vz::uni::shows(map_, unit, &glyph);
         if (remembered) seen_[unit] = result ? kShown : kNotShown;
         return result;
     }
@@ -201,6 +200,12 @@ bool measure_holds(const ListArea& l, uint32_t count) {
 }
 
 }  // namespace
+
+bool plain_unit(wchar_t unit) {
+    for (const UnitRange& r : kPlainUnits)
+        if (unit >= r.first && unit <= r.last) return true;
+    return false;
+}
 
 bool read_cell(const IMG_CELL* from, IMG_CELL& out, bool blend32, bool* top_down) {
     if (vz::bad(from)) return false;
