@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -349,6 +350,53 @@ TEST(OdcListOrder, ComparisonReadsTheItemsItIsGivenByIndex) {
         EXPECT_EQ(ODC_LB_GETITEMDATA(w, uint32_t(i)), i);
     }
     DestroyWindow(w);
+}
+
+uint32_t g_comparisons;
+int32_t __stdcall by_data_counted(const COMPAREITEMSTRUCT* c) {
+    ++g_comparisons;
+    return c->itemData1 < c->itemData2 ? -1 : c->itemData1 > c->itemData2 ? 1 : 0;
+}
+
+// Sorting takes about n log n comparisons whatever the order it starts from,
+// among them a sorted list with a few smaller items spread through it (as a
+// directory list's path items sit among its sorted folders), which splitting
+// at the ends and the middle turned into n squared.
+TEST(OdcListSort, AnyStartingOrderTakesAboutNLogNComparisons) {
+    constexpr uint32_t n = 3000;
+    uint32_t state = 12345;
+    struct Order {
+        const char* name;
+        std::function<uint32_t(uint32_t)> key;
+    };
+    const Order orders[] = {
+        {"ascending", [](uint32_t i) { return i; }},
+        {"descending", [](uint32_t i) { return n - i; }},
+        {"ascending, a few small ones among", [](uint32_t i) { return i % 600 == 450 ? i / 600 : 100 + i; }},
+        {"up, then down", [](uint32_t i) { return i < n / 2 ? i : n - i; }},
+        {"all equal", [](uint32_t) { return 7u; }},
+        {"a saw", [](uint32_t i) { return i % 50; }},
+        {"random", [&](uint32_t) { return LIB_RANDOM(&state, 100000); }},
+    };
+    const double bound = 2.0 * n * std::log2(double(n));
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        HWND w = list();
+        ODC_CTRL_SETREDRAW(w, 0);
+        std::vector<uint32_t> keys;
+        for (uint32_t i = 0; i < n; ++i) {
+            keys.push_back(o.key(i));
+            ODC_LB_SETITEMDATA(w, uint32_t(ODC_LB_ADDSTRING(w, L"t") - 1), keys.back());
+        }
+        g_comparisons = 0;
+        EXPECT_EQ(ODC_LB_SORT(w, by_data_counted), 0);
+        EXPECT_LT(g_comparisons, bound);
+        std::sort(keys.begin(), keys.end());
+        std::vector<uint32_t> got;
+        for (uint32_t i = 0; i < n; ++i) got.push_back(uint32_t(ODC_LB_GETITEMDATA(w, i)));
+        EXPECT_EQ(got, keys);
+        DestroyWindow(w);
+    }
 }
 
 TEST(OdcListOrder, ManySortedAddsStayInOrder) {
