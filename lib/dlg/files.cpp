@@ -146,14 +146,22 @@ int32_t VZ_CALL by_depth_and_name(const COMPAREITEMSTRUCT* items) {
     return STR_CMPUNICODE(a, b, -1, -1, 0, 0);
 }
 
+// The items of a list emptied before the first add, counted as they are
+// added: an unsorted list answers an add with the new count, a sorted one
+// with the new item's index, which is always below the count.
+struct Items {
+    HWND list;
+    int32_t count;
+};
+
 // Adds an 8-bit name with its data, images and indent. Result: the index.
-int32_t add_item(HWND list, const char* name, uint32_t data, const IMG_CELL* cell) {
+int32_t add_item(Items& items, const char* name, uint32_t data, const IMG_CELL* cell) {
     wchar_t wide[kNameUnits];
     if (!MultiByteToWideChar(CP_ACP, 0, name, -1, wide, kNameUnits)) return -1;
+    HWND list = items.list;
     int32_t index = ODC_LB_ADDSTRING(list, wide);
     if (index < 0) return index;
-    // An unsorted list answers with the count.
-    if (ODC_LB_GETCOUNT(list) == index) --index;
+    if (++items.count == index) --index;
     ODC_LB_SETITEMDATA(list, uint32_t(index), data);
     if (cell) {
         const IMG_CELL* pair[2] = {cell, cell};
@@ -240,13 +248,14 @@ int32_t VZ_CALL collect(WIN32_FIND_DATAA* entry, void* context) {
     return 0;
 }
 
-// Adds the sorted names; a list that sorts by itself (LBS_SORT) is put back
-// into this order afterwards.
-void add_sorted(HWND list, Names& names, uint32_t depth, const IMG_CELL* cell, bool items) {
+// Adds the sorted names, through items with their data, image and indent
+// (without: the names alone); a list that sorts by itself (LBS_SORT) is put
+// back into this order afterwards.
+void add_sorted(HWND list, Names& names, uint32_t depth, const IMG_CELL* cell, Items* items) {
     names.sort();
     for (uint32_t i = 0; i < names.count(); ++i) {
         if (items) {
-            add_item(list, names.name(i), depth, cell);
+            add_item(*items, names.name(i), depth, cell);
             continue;
         }
         wchar_t wide[kNameUnits];
@@ -272,6 +281,7 @@ uint32_t load_dirs(HWND list, const char* path, const IMG_CELL* table) {
     // Each item's data, image and indent would otherwise render the list.
     ODC_CTRL_SETREDRAW(list, 0);
     ODC_LB_RESETCONTENT(list);
+    Items items = {list, 0};
     // One item per component up to the first empty one.
     uint32_t depth = 0;
     for (const char* p = path; *p;) {
@@ -281,13 +291,13 @@ uint32_t load_dirs(HWND list, const char* path, const IMG_CELL* table) {
         char component[MAX_PATH];
         memcpy(component, p, n);
         component[n] = 0;
-        add_item(list, component, depth++, table + DLG_IMG_FOLDER_OPEN);
+        add_item(items, component, depth++, table + DLG_IMG_FOLDER_OPEN);
         if (!end) break;
         p = end + 1;
     }
     Found f = {{}, FILE_ATTRIBUTE_DIRECTORY};
     FIO_FINDENUM(pattern, collect, &f);
-    add_sorted(list, f.names, depth, table + DLG_IMG_FOLDER_CLOSED, true);
+    add_sorted(list, f.names, depth, table + DLG_IMG_FOLDER_CLOSED, &items);
     ODC_CTRL_SETREDRAW(list, 1);
     return ODC_CTRL_DRAW(list);
 }
@@ -300,7 +310,7 @@ uint32_t load_files(HWND list, const char* folder, uint32_t mask) {
         make_pattern(folder, strnlen(folder, 255), pattern);  // 255 + 4 always fits
         Found f = {{}, mask};
         FIO_FINDENUM(pattern, collect, &f);
-        add_sorted(list, f.names, 0, nullptr, false);
+        add_sorted(list, f.names, 0, nullptr, nullptr);
     }
     ODC_CTRL_SETREDRAW(list, 1);
     return ODC_CTRL_DRAW(list);
