@@ -145,7 +145,11 @@ template <class T, class Cmp> void quicksort(T* a, int32_t l, int32_t r, Cmp& cm
         }
         int32_t i = l - 1, j = r, p = l - 1, q = r;
         for (;;) {
-            do ++i; while (i < r && cmp(i, r) < 0);
+            // Never into the equal items gathered at the right end: a
+            // comparison that contradicts itself could call them smaller
+            // now, and moving them next to the pivot would then leave the
+            // range.
+            do ++i; while (i < q && cmp(i, r) < 0);
             do --j; while (j > l && cmp(r, j) < 0);
             if (i >= j) break;
             exchange(a, i, j);

@@ -399,6 +399,44 @@ TEST(OdcListSort, AnyStartingOrderTakesAboutNLogNComparisons) {
     }
 }
 
+uint32_t g_liar_state;
+int32_t __stdcall at_random(const COMPAREITEMSTRUCT*) { return int32_t(LIB_RANDOM(&g_liar_state, 3)) - 1; }
+int32_t __stdcall mostly_less(const COMPAREITEMSTRUCT*) { return LIB_RANDOM(&g_liar_state, 10) < 7 ? -1 : 1; }
+// Answers in a fixed sequence from the state on, then "less" for ever: from
+// the start, over five items, this once led the partition past the equal
+// items it had gathered at the right end and out of the list.
+int32_t __stdcall scripted(const COMPAREITEMSTRUCT*) {
+    static const int32_t kScript[] = {-1, -1, -1, 0, 0, -1, 0, 0, 0, -1, 0};
+    const uint32_t k = g_liar_state++;
+    return k < sizeof kScript / sizeof kScript[0] ? kScript[k] : -1;
+}
+
+// A comparison that contradicts itself gives some order, but every item stays
+// in the list once: the sort never leaves the items it sorts.
+TEST(OdcListSort, AComparisonThatContradictsItselfKeepsEveryItem) {
+    const struct {
+        const char* name;
+        ODC_COMPARE compare;
+    } liars[] = {{"at random", at_random}, {"mostly less", mostly_less}, {"scripted", scripted}};
+    for (const auto& liar : liars)
+        for (uint32_t n : {2u, 3u, 5u, 9u, 40u, 200u, 3000u})
+            for (uint32_t seed = 0; seed < 8; ++seed) {
+                SCOPED_TRACE(testing::Message() << liar.name << ", " << n << " items, seed " << seed);
+                HWND w = list();
+                ODC_CTRL_SETREDRAW(w, 0);
+                for (uint32_t i = 0; i < n; ++i) ODC_LB_SETITEMDATA(w, uint32_t(ODC_LB_ADDSTRING(w, L"t") - 1), i);
+                g_liar_state = seed;
+                EXPECT_EQ(ODC_LB_SORT(w, liar.compare), 0);
+                std::vector<uint32_t> got;
+                for (uint32_t i = 0; i < n; ++i) got.push_back(uint32_t(ODC_LB_GETITEMDATA(w, i)));
+                std::sort(got.begin(), got.end());
+                std::vector<uint32_t> all(n);
+                for (uint32_t i = 0; i < n; ++i) all[i] = i;
+                EXPECT_EQ(got, all);
+                DestroyWindow(w);
+            }
+}
+
 TEST(OdcListOrder, ManySortedAddsStayInOrder) {
     HWND w = list(LBS_SORT);
     ODC_CTRL_SETREDRAW(w, 0);
