@@ -3,7 +3,8 @@
 // into a sorted system list box, and DLG_LB_DIRLIST_LOAD on a folder of
 // 10,000 subfolders against DlgDirList (which lists the subfolders and the
 // drives). Both fill with redrawing switched off and end with the list
-// shown. Prints times and ratios (lower is better).
+// shown; the directory list also into an owner-drawn list that sorts by
+// itself. Prints times and ratios (lower is better).
 #include <vezare/vezare.h>
 
 #include <stdio.h>
@@ -90,17 +91,33 @@ int main() {
     theirs = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS, 0, 0,
                              300, 400, g_parent, reinterpret_cast<HMENU>(101), GetModuleHandleA(nullptr), nullptr);
     char dir_pattern[MAX_PATH];
-    bench::compare(
-        "DLG_LB_DIRLIST_LOAD / DlgDirList", [&] { DLG_LB_DIRLIST_LOAD(ours, dirs.c_str(), table); a = ODC_LB_GETCOUNT(ours); },
-        [&] {
-            b = shown(theirs, [&] {
-                snprintf(dir_pattern, sizeof dir_pattern, "%s\\*.*", dirs.c_str());
-                DlgDirListA(g_parent, dir_pattern, 101, 0, DDL_DIRECTORY | DDL_EXCLUSIVE | DDL_DRIVES);
-            });
-        },
-        1, 3);
-    printf("  items: %d (library), %d (system)\n", a, b);
+    // The same folders also into an owner-drawn list that sorts by itself:
+    // the directory list puts its items back into the order of the path and
+    // the names with the caller's comparison.
+    HWND sorting = make(ODC_CLASS_LIST, LBS_SORT);
+    const struct {
+        const char* name;
+        HWND list;
+    } dir_cases[] = {{"DLG_LB_DIRLIST_LOAD / DlgDirList", ours},
+                     {"DLG_LB_DIRLIST_LOAD (LBS_SORT) / DlgDirList", sorting}};
+    for (const auto& k : dir_cases) {
+        bench::compare(
+            k.name,
+            [&] {
+                DLG_LB_DIRLIST_LOAD(k.list, dirs.c_str(), table);
+                a = ODC_LB_GETCOUNT(k.list);
+            },
+            [&] {
+                b = shown(theirs, [&] {
+                    snprintf(dir_pattern, sizeof dir_pattern, "%s\\*.*", dirs.c_str());
+                    DlgDirListA(g_parent, dir_pattern, 101, 0, DDL_DIRECTORY | DDL_EXCLUSIVE | DDL_DRIVES);
+                });
+            },
+            1, 3);
+        printf("  items: %d (library), %d (system)\n", a, b);
+    }
 
+    DestroyWindow(sorting);
     DestroyWindow(ours);
     DestroyWindow(theirs);
     DestroyWindow(g_parent);

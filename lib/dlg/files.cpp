@@ -135,25 +135,22 @@ int32_t fill_colors(HWND combo, uint32_t custom, IMG_CELL** cells_out, HBITMAP* 
 
 // ---- directory and file lists ----------------------------------------------
 
-// The depth-then-name order of the directory list; the file list's items all
-// have data 0, so the same comparison orders them by name.
-int32_t VZ_CALL by_depth_and_name(const COMPAREITEMSTRUCT* items) {
-    if (items->itemData1 != items->itemData2) return items->itemData1 < items->itemData2 ? -1 : 1;
-    wchar_t a[kNameUnits], b[kNameUnits];
-    if (ODC_LB_GETTEXT_LEN(items->hwndItem, items->itemID1, a, kNameUnits) < 0) a[0] = 0;
-    if (ODC_LB_GETTEXT_LEN(items->hwndItem, items->itemID2, b, kNameUnits) < 0) b[0] = 0;
-    if (!a[0] || !b[0]) return (a[0] != 0) - (b[0] != 0);
-    return STR_CMPUNICODE(a, b, -1, -1, 0, 0);
-}
+// The items of a list emptied before the first add, counted as they are
+// added: an unsorted list answers an add with the new count, a sorted one
+// with the new item's index, which is always below the count.
+struct Items {
+    HWND list;
+    int32_t count;
+};
 
 // Adds an 8-bit name with its data, images and indent. Result: the index.
-int32_t add_item(HWND list, const char* name, uint32_t data, const IMG_CELL* cell) {
+int32_t add_item(Items& items, const char* name, uint32_t data, const IMG_CELL* cell) {
     wchar_t wide[kNameUnits];
     if (!MultiByteToWideChar(CP_ACP, 0, name, -1, wide, kNameUnits)) return -1;
+    HWND list = items.list;
     int32_t index = ODC_LB_ADDSTRING(list, wide);
     if (index < 0) return index;
-    // An unsorted list answers with the count.
-    if (ODC_LB_GETCOUNT(list) == index) --index;
+    if (++items.count == index) --index;
     ODC_LB_SETITEMDATA(list, uint32_t(index), data);
     if (cell) {
         const IMG_CELL* pair[2] = {cell, cell};
@@ -229,6 +226,56 @@ private:
     uint32_t count_ = 0, at_cap_ = 0;
 };
 
+// The names of the list being sorted by by_depth_and_name, by index, when
+// they could be read before the sort.
+thread_local const Names* g_listed = nullptr;
+
+// An item's text as 8-bit text of the ANSI code page (empty when it has
+// none); out holds 2 * kNameUnits bytes.
+void narrowed_text(HWND list, uint32_t index, char* out) {
+    wchar_t wide[kNameUnits];
+    if (ODC_LB_GETTEXT_LEN(list, index, wide, kNameUnits) < 0) wide[0] = 0;
+    if (!WideCharToMultiByte(CP_ACP, 0, wide, -1, out, int(2 * kNameUnits), nullptr, nullptr)) out[0] = 0;
+}
+
+// The depth-then-name order of the directory list; the file list's items all
+// have data 0, so the same comparison orders them by name: names compare
+// without case as 8-bit text under the user's locale, an empty one first.
+// The names come from g_listed when it was filled, else from the list.
+int32_t VZ_CALL by_depth_and_name(const COMPAREITEMSTRUCT* items) {
+    if (items->itemData1 != items->itemData2) return items->itemData1 < items->itemData2 ? -1 : 1;
+    char read_a[2 * kNameUnits], read_b[2 * kNameUnits];
+    const char* a = read_a;
+    const char* b = read_b;
+    if (g_listed) {
+        a = g_listed->name(items->itemID1);
+        b = g_listed->name(items->itemID2);
+    } else {
+        narrowed_text(items->hwndItem, items->itemID1, read_a);
+        narrowed_text(items->hwndItem, items->itemID2, read_b);
+    }
+    if (!a[0] || !b[0]) return (a[0] != 0) - (b[0] != 0);
+    const int r = CompareStringA(0, NORM_IGNORECASE, a, -1, b, -1);
+    return r == CSTR_LESS_THAN ? -1 : r == CSTR_GREATER_THAN ? 1 : 0;
+}
+
+// Puts a list that sorts by itself (its items added in the directory list's
+// order) back into that order. The sort compares about n log n pairs of
+// items: their names are read from the list once, here, instead of twice
+// for every pair (without room for them, through the list after all).
+void sort_by_depth_and_name(HWND list) {
+    Names listed;
+    const uint32_t count = uint32_t(ODC_LB_GETCOUNT(list));
+    for (uint32_t i = 0; i < count; ++i) {
+        char name[2 * kNameUnits];
+        narrowed_text(list, i, name);
+        listed.add(name);
+    }
+    if (listed.count() == count) g_listed = &listed;
+    ODC_LB_SORT(list, by_depth_and_name);
+    g_listed = nullptr;
+}
+
 struct Found {
     Names names;
     uint32_t mask;  // attributes of which an entry needs one
@@ -240,19 +287,20 @@ int32_t VZ_CALL collect(WIN32_FIND_DATAA* entry, void* context) {
     return 0;
 }
 
-// Adds the sorted names; a list that sorts by itself (LBS_SORT) is put back
-// into this order afterwards.
-void add_sorted(HWND list, Names& names, uint32_t depth, const IMG_CELL* cell, bool items) {
+// Adds the sorted names, through items with their data, image and indent
+// (without: the names alone); a list that sorts by itself (LBS_SORT) is put
+// back into this order afterwards.
+void add_sorted(HWND list, Names& names, uint32_t depth, const IMG_CELL* cell, Items* items) {
     names.sort();
     for (uint32_t i = 0; i < names.count(); ++i) {
         if (items) {
-            add_item(list, names.name(i), depth, cell);
+            add_item(*items, names.name(i), depth, cell);
             continue;
         }
         wchar_t wide[kNameUnits];
         if (MultiByteToWideChar(CP_ACP, 0, names.name(i), -1, wide, kNameUnits)) ODC_LB_ADDSTRING(list, wide);
     }
-    if (GetWindowLongA(list, GWL_STYLE) & LBS_SORT) ODC_LB_SORT(list, by_depth_and_name);
+    if (GetWindowLongA(list, GWL_STYLE) & LBS_SORT) sort_by_depth_and_name(list);
 }
 
 // pattern = path + "\*.*" (only "*.*" after a trailing backslash). False when
@@ -272,6 +320,7 @@ uint32_t load_dirs(HWND list, const char* path, const IMG_CELL* table) {
     // Each item's data, image and indent would otherwise render the list.
     ODC_CTRL_SETREDRAW(list, 0);
     ODC_LB_RESETCONTENT(list);
+    Items items = {list, 0};
     // One item per component up to the first empty one.
     uint32_t depth = 0;
     for (const char* p = path; *p;) {
@@ -281,13 +330,13 @@ uint32_t load_dirs(HWND list, const char* path, const IMG_CELL* table) {
         char component[MAX_PATH];
         memcpy(component, p, n);
         component[n] = 0;
-        add_item(list, component, depth++, table + DLG_IMG_FOLDER_OPEN);
+        add_item(items, component, depth++, table + DLG_IMG_FOLDER_OPEN);
         if (!end) break;
         p = end + 1;
     }
     Found f = {{}, FILE_ATTRIBUTE_DIRECTORY};
     FIO_FINDENUM(pattern, collect, &f);
-    add_sorted(list, f.names, depth, table + DLG_IMG_FOLDER_CLOSED, true);
+    add_sorted(list, f.names, depth, table + DLG_IMG_FOLDER_CLOSED, &items);
     ODC_CTRL_SETREDRAW(list, 1);
     return ODC_CTRL_DRAW(list);
 }
@@ -300,7 +349,7 @@ uint32_t load_files(HWND list, const char* folder, uint32_t mask) {
         make_pattern(folder, strnlen(folder, 255), pattern);  // 255 + 4 always fits
         Found f = {{}, mask};
         FIO_FINDENUM(pattern, collect, &f);
-        add_sorted(list, f.names, 0, nullptr, false);
+        add_sorted(list, f.names, 0, nullptr, nullptr);
     }
     ODC_CTRL_SETREDRAW(list, 1);
     return ODC_CTRL_DRAW(list);

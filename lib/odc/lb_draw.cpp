@@ -4,10 +4,13 @@
 
 #include <initializer_list>
 
+#include <vezare/mem.h>
+
 #include "core/guard.h"
 #include "img/img_int.h"
 #include "img/px.h"
 #include "odc/lb_int.h"
+#include "uni/uni_int.h"
 
 namespace vz::odc {
 
@@ -62,24 +65,132 @@ void finish_rows(const Dib& d, int64_t from, int64_t to) {
 
 uint32_t pixel(uint32_t colorref) { return vz::img::colorref_to_pixel(colorref); }
 
-// The width an item takes (image column, text, indent, margin) and its text
-// height. Images count with the part of them that can be drawn.
-void item_extent(ODC_CONTROL* c, ODC_LIST_ITEM& item, uint32_t& width, uint32_t& height) {
-    uint32_t column = 0;
-    for (const IMG_CELL* p : {item.image, item.selected_image}) {
-        IMG_CELL cell;
-        if (p && read_cell(p, cell, true) && uint32_t(cell.width) + 4 > column) column = uint32_t(cell.width) + 4;
-    }
-    const UNI_TEXTINFO* info = item_info(c, item);
-    const uint32_t tw = info && info->width > 0 ? uint32_t(info->width) : 0;
-    height = info && info->height > 0 ? uint32_t(info->height) : 0;
-    width = column + tw + uint32_t(item.indent) + 4;
-}
+// Ranges of the plain units: Latin letters, digits and punctuation and the
+// common signs of the Western code pages beside them; none of a complex
+// script or claimed by one (the sheqel sign is shaped as Hebrew), none that
+// changes the direction or joins or breaks its neighbours (the soft hyphen,
+// the separators and the format controls are left out).
+struct UnitRange {
+    wchar_t first, last;
+};
+constexpr UnitRange kPlainUnits[] = {
+    {0x0020, 0x007E}, {0x00A0, 0x00AC}, {0x00AE, 0x024F}, {0x2010, 0x2027},
+    {0x2030, 0x203E}, {0x20AC, 0x20AC}, {0x2122, 0x2122},
+};
 
-void measure_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
-    ListArea& l = list_area(c);
-    uint32_t width, height;
-    item_extent(c, item, width, height);
+// Measures the items of one layout pass. Most item texts are plain: every
+// unit plain and shown by the control's font, which the analysis lays out as
+// simple text measured by the font's extent. Such a text is measured here by
+// that same extent, in a context of the same kind with the same font,
+// without making and keeping a layout: laying a text out costs many times
+// its extent, and only the items drawn need one (they get it when drawn).
+// Any other text is measured by its layout. The context and the font's
+// character map are made when the first plain candidate needs them.
+class Measure {
+public:
+    explicit Measure(ODC_CONTROL* c) : c_(c) {}
+    ~Measure() {
+        if (dc_) {
+            if (old_) SelectObject(dc_, old_);
+            DeleteDC(dc_);
+        }
+        MEM_MFREE(MEM_KIND_HEAP, map_.map);
+    }
+    Measure(const Measure&) = delete;
+    Measure& operator=(const Measure&) = delete;
+
+    // The width an item takes (image column, text, indent, margin) and its
+    // text height. Images count with the part of them that can be drawn.
+    // False when the text has no layout and cannot be laid out: it is then
+    // measured as no text.
+    bool item(ODC_LIST_ITEM& item, uint32_t& width, uint32_t& height) {
+        uint32_t tw = 0;
+        height = 0;
+        bool laid_out = true;
+        SIZE s;
+        if (!item.text_info && plain_extent(item, s)) {
+            tw = s.cx > 0 ? uint32_t(s.cx) : 0;
+            height = s.cy > 0 ? uint32_t(s.cy) : 0;
+        } else {
+            laid_out = item.text_info || analyse_item(c_, item);
+            if (const auto* info = static_cast<const UNI_TEXTINFO*>(item.text_info)) {
+                tw = info->width > 0 ? uint32_t(info->width) : 0;
+                height = info->height > 0 ? uint32_t(info->height) : 0;
+            }
+        }
+        width = image_column(item) + tw + uint32_t(item.indent) + 4;
+        return laid_out;
+    }
+
+private:
+    // The extent of a plain text (0 by 0 for an empty one); false for any
+    // other text, or when the extent cannot be had.
+    bool plain_extent(const ODC_LIST_ITEM& item, SIZE& s) {
+        const uint32_t n = item.text ? item_length(item) : 0;
+        if (n == 0) {
+            s = SIZE{0, 0};
+            return true;
+        }
+        if (!ready()) return false;
+        const wchar_t* units = item_chars(item);
+        for (uint32_t i = 0; i < n; ++i)
+            if (!shown(units[i])) return false;
+        return GetTextExtentPoint32W(dc_, units, int(n), &s) != 0;
+    }
+
+    // Whether a unit is plain and the font shows it; remembered for the
+    // units of the first ranges, which most texts are made of.
+    bool shown(wchar_t unit) {
+        const bool remembered = unit < kRemembered;
+        if (remembered && seen_[unit]) return seen_[unit] == kShown;
+        uint32_t glyph;
+        const bool result = plain_unit(unit) && vz::uni::shows(map_, unit, &glyph);
+        if (remembered) seen_[unit] = result ? kShown : kNotShown;
+        return result;
+    }
+
+    bool ready() {
+        if (state_ == kUntried) {
+            state_ = kFailed;
+            if (!c_->font || GetObjectType(c_->font) != OBJ_FONT || !(dc_ = CreateCompatibleDC(nullptr))) return false;
+            if (!(old_ = SelectObject(dc_, c_->font)) || UNI_LOADFONT(dc_, &map_) != 0) return false;
+            state_ = kReady;
+        }
+        return state_ == kReady;
+    }
+
+    // The column an item's images take; the cell read last is remembered, as
+    // the items of a list mostly share theirs.
+    uint32_t image_column(const ODC_LIST_ITEM& item) {
+        uint32_t column = 0;
+        for (const IMG_CELL* p : {item.image, item.selected_image}) {
+            if (!p) continue;
+            if (p != last_cell_) {
+                IMG_CELL cell;
+                last_cell_ = p;
+                last_column_ = read_cell(p, cell, true) ? uint32_t(cell.width) + 4 : 0;
+            }
+            if (last_column_ > column) column = last_column_;
+        }
+        return column;
+    }
+
+    static constexpr wchar_t kRemembered = 0x250;
+    static constexpr uint8_t kShown = 1, kNotShown = 2;
+    enum State : uint8_t { kUntried, kReady, kFailed };
+
+    ODC_CONTROL* c_;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    UNI_FONT map_ = {};
+    State state_ = kUntried;
+    const IMG_CELL* last_cell_ = nullptr;
+    uint32_t last_column_ = 0;
+    uint8_t seen_[kRemembered] = {};
+};
+
+// Takes an item's measure into the list's widest item and tallest text.
+void take(ListArea& l, uint32_t width, uint32_t height) {
     if (width > l.widest) l.widest = width;
     if (height > l.text_height) l.text_height = height;
 }
@@ -89,6 +200,12 @@ bool measure_holds(const ListArea& l, uint32_t count) {
 }
 
 }  // namespace
+
+bool plain_unit(wchar_t unit) {
+    for (const UnitRange& r : kPlainUnits)
+        if (unit >= r.first && unit <= r.last) return true;
+    return false;
+}
 
 bool read_cell(const IMG_CELL* from, IMG_CELL& out, bool blend32, bool* top_down) {
     if (vz::bad(from)) return false;
@@ -153,7 +270,12 @@ void measure_items(ODC_CONTROL* c) {
     if (measure_holds(l, l.count)) return;
     l.widest = 0;
     l.text_height = 0;
-    for (uint32_t i = 0; i < l.count; ++i) measure_item(c, l.items[i]);
+    Measure m(c);
+    for (uint32_t i = 0; i < l.count; ++i) {
+        uint32_t width, height;
+        m.item(l.items[i], width, height);
+        take(l, width, height);
+    }
     l.measured = l.count;
     l.measured_items = l.items;
 }
@@ -163,8 +285,10 @@ bool measure_new_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
     // Only a measure that holds for the others is kept up to date; a list
     // that does not draw (redraw off) measures everything when it draws again.
     if (!measure_holds(l, l.count - 1) || (c->flags & ODCF_NOREDRAW)) return true;
-    if (!analyse_item(c, item)) return false;
-    measure_item(c, item);
+    Measure m(c);
+    uint32_t width, height;
+    if (!m.item(item, width, height)) return false;
+    take(l, width, height);
     l.measured = l.count;
     return true;
 }
@@ -172,8 +296,9 @@ bool measure_new_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
 void unmeasure_item(ODC_CONTROL* c, ODC_LIST_ITEM& item) {
     ListArea& l = list_area(c);
     if (!measure_holds(l, l.count)) return;
+    Measure m(c);
     uint32_t width, height;
-    item_extent(c, item, width, height);
+    m.item(item, width, height);
     if (width >= l.widest || height >= l.text_height) measure_all(l);
     else l.measured = l.count - 1;
 }

@@ -101,6 +101,11 @@ uint32_t locale_answer(uint32_t locale);
 uint32_t locale_argument(uint32_t argument);
 
 // ---- layout and drawing ----------------------------------------------------------------
+// Whether a unit is one of the plain characters: a text of them alone, each
+// shown by its font, is laid out as simple text, measured by the font's
+// extent, so that a layout pass measures it by that extent without laying
+// it out.
+bool plain_unit(wchar_t unit);
 // Widest item and tallest text: over every item when the last measure no
 // longer holds (measure_all, another array, more items than it saw).
 void measure_items(ODC_CONTROL* c);

@@ -98,23 +98,58 @@ template <class T> void exchange(T* a, int32_t i, int32_t j) {
     a[j] = t;
 }
 
+// Moves the larger items of a heap over [l, r] (root at l) down from start.
+template <class T, class Cmp> void sift_down(T* a, int32_t l, int32_t start, int32_t r, Cmp& cmp) {
+    for (int32_t root = start;;) {
+        int32_t child = l + 2 * (root - l) + 1;
+        if (child > r) return;
+        if (child < r && cmp(child, child + 1) < 0) ++child;
+        if (cmp(root, child) >= 0) return;
+        exchange(a, root, child);
+        root = child;
+    }
+}
+
+// Heapsort of [l, r]: the fallback of a quicksort that keeps splitting badly.
+template <class T, class Cmp> void heapsort(T* a, int32_t l, int32_t r, Cmp& cmp) {
+    for (int32_t k = l + (r - l - 1) / 2; k >= l; --k) sift_down(a, l, k, r, cmp);
+    for (int32_t end = r; end > l; --end) {
+        exchange(a, l, end);
+        sift_down(a, l, l, end - 1, cmp);
+    }
+}
+
 // Three-way partitioning quicksort (equal items gathered at both ends, then
-// next to the pivot) with the median of three as pivot, so that sorted and
-// reverse-sorted lists take n log n comparisons. The smaller part is sorted
-// by recursion, the larger one by the loop, which bounds the depth. cmp(i,
-// j) compares the items at i and j; a comparison that contradicts itself
-// never leads outside [l, r].
-template <class T, class Cmp> void quicksort(T* a, int32_t l, int32_t r, Cmp& cmp) {
+// next to the pivot). The pivot is the median of three items, taken a
+// quarter in from both ends in a range of eight or more: the ends and the
+// middle alone split a sorted list with a few small items among it (a
+// directory list's path items among its folders) into a few items and the
+// rest, again and again. A range that still splits badly too often is heap
+// sorted, which bounds the comparisons by n log n whatever the order. The
+// smaller part is sorted by recursion, the larger one by the loop, which
+// bounds the depth. cmp(i, j) compares the items at i and j; a comparison
+// that contradicts itself never leads outside [l, r].
+template <class T, class Cmp> void quicksort(T* a, int32_t l, int32_t r, Cmp& cmp, int32_t splits) {
     while (r > l) {
+        if (splits-- == 0) {
+            heapsort(a, l, r, cmp);
+            return;
+        }
         if (r - l >= 2) {
-            const int32_t m = l + (r - l) / 2;
-            if (cmp(m, l) < 0) exchange(a, m, l);
-            if (cmp(r, l) < 0) exchange(a, r, l);
-            if (cmp(m, r) < 0) exchange(a, m, r);  // the median is now at r
+            const int32_t m = l + (r - l) / 2, quarter = r - l >= 8 ? (r - l) / 4 : 0;
+            const int32_t x = l + quarter, y = r - quarter;
+            if (cmp(m, x) < 0) exchange(a, m, x);
+            if (cmp(y, x) < 0) exchange(a, y, x);
+            if (cmp(m, y) < 0) exchange(a, m, y);  // the median is now at y
+            if (y != r) exchange(a, y, r);
         }
         int32_t i = l - 1, j = r, p = l - 1, q = r;
         for (;;) {
-            do ++i; while (i < r && cmp(i, r) < 0);
+            // Never into the equal items gathered at the right end: a
+            // comparison that contradicts itself could call them smaller
+            // now, and moving them next to the pivot would then leave the
+            // range.
+            do ++i; while (i < q && cmp(i, r) < 0);
             do --j; while (j > l && cmp(r, j) < 0);
             if (i >= j) break;
             exchange(a, i, j);
@@ -127,13 +162,21 @@ template <class T, class Cmp> void quicksort(T* a, int32_t l, int32_t r, Cmp& cm
         for (int32_t k = l; k < p; ++k, --j) exchange(a, k, j);
         for (int32_t k = r - 1; k > q; --k, ++i) exchange(a, i, k);
         if (j - l < r - i) {
-            quicksort(a, l, j, cmp);
+            quicksort(a, l, j, cmp, splits);
             l = i;
         } else {
-            quicksort(a, i, r, cmp);
+            quicksort(a, i, r, cmp, splits);
             r = j;
         }
     }
+}
+
+// Sorts all count items: at most twice as many rounds of splitting as a
+// balanced sort needs before the heapsort takes over.
+template <class T, class Cmp> void sort_range(T* a, uint32_t count, Cmp& cmp) {
+    int32_t splits = 0;
+    for (uint32_t n = count; n > 1; n >>= 1) splits += 2;
+    quicksort(a, 0, int32_t(count) - 1, cmp, splits);
 }
 
 // The position after every item that sorts before or with item.
@@ -361,7 +404,7 @@ void sort_items(ODC_CONTROL* c) {
     if (l.count >= 2) {
         ODC_LIST_ITEM* a = l.items;
         auto cmp = [&](int32_t i, int32_t j) { return compare_items(l, a[i], a[j]); };
-        quicksort(a, 0, int32_t(l.count) - 1, cmp);
+        sort_range(a, l.count, cmp);
     }
     l.ordered = l.sort_order + 2;
     l.top = 0;
@@ -397,7 +440,7 @@ bool sort_by(HWND window, ODC_CONTROL* c, CompareFn compare, uint32_t type) {
         return r;
     };
     bool sorted = guarded([&] {
-        quicksort(order, 0, int32_t(count) - 1, cmp);
+        sort_range(order, count, cmp);
         return 0u;
     }) == 0 && !gone;
     ODC_LIST_ITEM* arranged = nullptr;

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -349,6 +350,91 @@ TEST(OdcListOrder, ComparisonReadsTheItemsItIsGivenByIndex) {
         EXPECT_EQ(ODC_LB_GETITEMDATA(w, uint32_t(i)), i);
     }
     DestroyWindow(w);
+}
+
+uint32_t g_comparisons;
+int32_t __stdcall by_data_counted(const COMPAREITEMSTRUCT* c) {
+    ++g_comparisons;
+    return c->itemData1 < c->itemData2 ? -1 : c->itemData1 > c->itemData2 ? 1 : 0;
+}
+
+// Sorting takes about n log n comparisons whatever the order it starts from,
+// among them a sorted list with a few smaller items spread through it (as a
+// directory list's path items sit among its sorted folders), which splitting
+// at the ends and the middle turned into n squared.
+TEST(OdcListSort, AnyStartingOrderTakesAboutNLogNComparisons) {
+    constexpr uint32_t n = 3000;
+    uint32_t state = 12345;
+    struct Order {
+        const char* name;
+        std::function<uint32_t(uint32_t)> key;
+    };
+    const Order orders[] = {
+        {"ascending", [](uint32_t i) { return i; }},
+        {"descending", [](uint32_t i) { return n - i; }},
+        {"ascending, a few small ones among", [](uint32_t i) { return i % 600 == 450 ? i / 600 : 100 + i; }},
+        {"up, then down", [](uint32_t i) { return i < n / 2 ? i : n - i; }},
+        {"all equal", [](uint32_t) { return 7u; }},
+        {"a saw", [](uint32_t i) { return i % 50; }},
+        {"random", [&](uint32_t) { return LIB_RANDOM(&state, 100000); }},
+    };
+    const double bound = 2.0 * n * std::log2(double(n));
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        HWND w = list();
+        ODC_CTRL_SETREDRAW(w, 0);
+        std::vector<uint32_t> keys;
+        for (uint32_t i = 0; i < n; ++i) {
+            keys.push_back(o.key(i));
+            ODC_LB_SETITEMDATA(w, uint32_t(ODC_LB_ADDSTRING(w, L"t") - 1), keys.back());
+        }
+        g_comparisons = 0;
+        EXPECT_EQ(ODC_LB_SORT(w, by_data_counted), 0);
+        EXPECT_LT(g_comparisons, bound);
+        std::sort(keys.begin(), keys.end());
+        std::vector<uint32_t> got;
+        for (uint32_t i = 0; i < n; ++i) got.push_back(uint32_t(ODC_LB_GETITEMDATA(w, i)));
+        EXPECT_EQ(got, keys);
+        DestroyWindow(w);
+    }
+}
+
+uint32_t g_liar_state;
+int32_t __stdcall at_random(const COMPAREITEMSTRUCT*) { return int32_t(LIB_RANDOM(&g_liar_state, 3)) - 1; }
+int32_t __stdcall mostly_less(const COMPAREITEMSTRUCT*) { return LIB_RANDOM(&g_liar_state, 10) < 7 ? -1 : 1; }
+// Answers in a fixed sequence from the state on, then "less" for ever: from
+// the start, over five items, this once led the partition past the equal
+// items it had gathered at the right end and out of the list.
+int32_t __stdcall scripted(const COMPAREITEMSTRUCT*) {
+    static const int32_t kScript[] = {-1, -1, -1, 0, 0, -1, 0, 0, 0, -1, 0};
+    const uint32_t k = g_liar_state++;
+    return k < sizeof kScript / sizeof kScript[0] ? kScript[k] : -1;
+}
+
+// A comparison that contradicts itself gives some order, but every item stays
+// in the list once: the sort never leaves the items it sorts.
+TEST(OdcListSort, AComparisonThatContradictsItselfKeepsEveryItem) {
+    const struct {
+        const char* name;
+        ODC_COMPARE compare;
+    } liars[] = {{"at random", at_random}, {"mostly less", mostly_less}, {"scripted", scripted}};
+    for (const auto& liar : liars)
+        for (uint32_t n : {2u, 3u, 5u, 9u, 40u, 200u, 3000u})
+            for (uint32_t seed = 0; seed < 8; ++seed) {
+                SCOPED_TRACE(testing::Message() << liar.name << ", " << n << " items, seed " << seed);
+                HWND w = list();
+                ODC_CTRL_SETREDRAW(w, 0);
+                for (uint32_t i = 0; i < n; ++i) ODC_LB_SETITEMDATA(w, uint32_t(ODC_LB_ADDSTRING(w, L"t") - 1), i);
+                g_liar_state = seed;
+                EXPECT_EQ(ODC_LB_SORT(w, liar.compare), 0);
+                std::vector<uint32_t> got;
+                for (uint32_t i = 0; i < n; ++i) got.push_back(uint32_t(ODC_LB_GETITEMDATA(w, i)));
+                std::sort(got.begin(), got.end());
+                std::vector<uint32_t> all(n);
+                for (uint32_t i = 0; i < n; ++i) all[i] = i;
+                EXPECT_EQ(got, all);
+                DestroyWindow(w);
+            }
 }
 
 TEST(OdcListOrder, ManySortedAddsStayInOrder) {
