@@ -137,7 +137,7 @@ DWORD WINAPI reader_main(void* arg) {
 // on the opener's processor. (Closing the files from the counting threads,
 // or searching the folders from another processor, made the whole run half
 // as slow again. Opening the files by name in their open folder costs the
-// opener no less under Wine, and there waits for any folder being listed.)
+// opener no less under Wine, and stalled it while folders were listed.)
 //
 // Waking a thread that sleeps on another processor costs the waker about as
 // much as opening a file, so the opener wakes no one while it has work: the
