@@ -562,13 +562,17 @@ void enum_dir(Run* run) {
     FindClose(h);
 }
 
-// Lists a folder by its handle, as a search of every name would.
-void list_folder(Run* run, HANDLE h, uint8_t* buffer, uint32_t size) {
-    if (h == INVALID_HANDLE_VALUE) return;
+// Lists a folder by its handle, as a search of every name would. False when
+// it could not be listed at all (not opened, or the system or the file
+// system does not list folders this way).
+bool list_folder(Run* run, HANDLE h, uint8_t* buffer, uint32_t size) {
+    if (h == INVALID_HANDLE_VALUE) return false;
     WIN32_FIND_DATAW entry;
     ZeroMemory(&entry, sizeof entry);
     FILE_INFO_BY_HANDLE_CLASS how = FileFullDirectoryRestartInfo;
+    bool listed = false;
     while (run->list(h, how, buffer, size)) {
+        listed = true;
         how = FileFullDirectoryInfo;
         for (uint32_t at = 0;;) {
             const FILE_FULL_DIR_INFO* e = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer + at);
@@ -587,6 +591,7 @@ void list_folder(Run* run, HANDLE h, uint8_t* buffer, uint32_t size) {
             at += e->NextEntryOffset;
         }
     }
+    return listed || GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 // The walk beside the counting: the opener opens each folder on its
@@ -652,7 +657,7 @@ void walk_across(Run* run) {
         run->path_len = n;
         run->shown[0] = 0;
         run->shown_len = 0;
-        list_folder(run, d.handle, buffer, kListing);
+        if (!list_folder(run, d.handle, buffer, kListing)) enum_dir(run);
         AcquireSRWLockExclusive(&p->lock);
         d.listed = true;
         wake_opener(p);
