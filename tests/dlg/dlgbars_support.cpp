@@ -5,16 +5,8 @@ namespace bartest {
 
 namespace {
 
-class Started : public testing::Environment {
-public:
-    void SetUp() override {
-        LIB_VEZARE_INIT(GetModuleHandleA(nullptr));
-        INITCOMMONCONTROLSEX icc = {sizeof icc, 0x5FBF};
-        InitCommonControlsEx(&icc);
-    }
-    void TearDown() override { LIB_VEZARE_UNINIT(); }
-};
-[[maybe_unused]] testing::Environment* const g_started = testing::AddGlobalTestEnvironment(new Started);
+[[maybe_unused]] testing::Environment* const g_started =
+    vztest::keep_library_started(vztest::Resources::program, 0x5FBF);
 
 NotifyHook g_notify;
 DrawHook g_draw;

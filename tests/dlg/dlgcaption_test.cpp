@@ -20,12 +20,7 @@
 
 namespace {
 
-class Started : public testing::Environment {
-public:
-    void SetUp() override { LIB_VEZARE_INIT(GetModuleHandleA(nullptr)); }
-    void TearDown() override { LIB_VEZARE_UNINIT(); }
-};
-[[maybe_unused]] testing::Environment* const g_started = testing::AddGlobalTestEnvironment(new Started);
+[[maybe_unused]] testing::Environment* const g_started = vztest::keep_library_started();
 
 // The dialog procedure hands the messages of the handlers under test to them.
 INT_PTR CALLBACK route(HWND w, UINT m, WPARAM wp, LPARAM lp) {

@@ -1,6 +1,8 @@
 // The dialog engine tests' fixture.
 #include "dlgengine_support.h"
 
+#include "vztest.h"
+
 #include <commctrl.h>
 
 namespace dlgtest {
@@ -8,12 +10,7 @@ namespace dlgtest {
 namespace {
 
 // The library stays started for the whole program.
-class Started : public testing::Environment {
-public:
-    void SetUp() override { LIB_VEZARE_INIT(GetModuleHandleA(nullptr)); }
-    void TearDown() override { LIB_VEZARE_UNINIT(); }
-};
-[[maybe_unused]] testing::Environment* const g_started = testing::AddGlobalTestEnvironment(new Started);
+[[maybe_unused]] testing::Environment* const g_started = vztest::keep_library_started();
 
 void put_dword(std::vector<uint16_t>& w, DWORD v) {
     w.push_back(LOWORD(v));

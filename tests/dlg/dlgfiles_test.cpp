@@ -12,14 +12,14 @@
 
 namespace {
 
-class Started : public testing::Environment {
+[[maybe_unused]] testing::Environment* const g_started =
+    vztest::keep_library_started(vztest::Resources::dll, ICC_USEREX_CLASSES);
+
+// The common image table and a parent window, set up once the library has
+// started and released before it stops.
+class Fixture : public testing::Environment {
 public:
     void SetUp() override {
-        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_USEREX_CLASSES};
-        InitCommonControlsEx(&icc);
-        dll = LoadLibraryA((vztest::build_dir() + "VEZARE.DLL").c_str());
-        ASSERT_NE(dll, nullptr);
-        LIB_VEZARE_INIT(dll);
         ASSERT_EQ(DLG_IL_COMMON_INIT(DLG_IL_DRIVES, table), 0u);
         WNDCLASSA wc = {};
         wc.lpfnWndProc = DefWindowProcA;
@@ -32,14 +32,11 @@ public:
     void TearDown() override {
         DestroyWindow(parent);
         DLG_IL_COMMON_UNINIT(table);
-        LIB_VEZARE_UNINIT();
-        FreeLibrary(dll);
     }
-    HMODULE dll = nullptr;
     HWND parent = nullptr;
     IMG_CELL table[DLG_IL_COMMON_CELLS] = {};
 };
-Started* const g = static_cast<Started*>(testing::AddGlobalTestEnvironment(new Started));
+Fixture* const g = static_cast<Fixture*>(testing::AddGlobalTestEnvironment(new Fixture));
 
 // A control as a child of the test window, destroyed with the scope.
 struct Window {

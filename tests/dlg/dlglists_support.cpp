@@ -9,24 +9,20 @@ namespace {
 
 // The library stays started for the whole program on the resources of
 // VEZARE.DLL (the test program carries none).
-class Started : public testing::Environment {
+[[maybe_unused]] testing::Environment* const g_started =
+    vztest::keep_library_started(vztest::Resources::dll, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES);
+
+// The parent window, made by the first test that needs it and destroyed
+// after the last test, before the library stops.
+class Parent : public testing::Environment {
 public:
-    void SetUp() override {
-        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
-        InitCommonControlsEx(&icc);
-        dll_ = LoadLibraryA((vztest::build_dir() + "VEZARE.DLL").c_str());
-        ASSERT_NE(dll_, nullptr);
-        LIB_VEZARE_INIT(dll_);
-    }
     void TearDown() override {
-        LIB_VEZARE_UNINIT();
-        if (parent_) DestroyWindow(parent_);
-        FreeLibrary(dll_);
+        if (window) DestroyWindow(window);
+        window = nullptr;
     }
-    HMODULE dll_ = nullptr;
-    HWND parent_ = nullptr;
+    HWND window = nullptr;
 };
-Started* const g_started = static_cast<Started*>(testing::AddGlobalTestEnvironment(new Started));
+Parent* const g_parent = static_cast<Parent*>(testing::AddGlobalTestEnvironment(new Parent));
 
 const wchar_t kPrevious[] = L"dlgtest.previous";
 
@@ -55,17 +51,17 @@ LRESULT CALLBACK recording_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 HWND parent_window() {
-    if (!g_started->parent_) {
+    if (!g_parent->window) {
         WNDCLASSW wc = {};
         wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"dlgtest_parent";
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         RegisterClassW(&wc);
-        g_started->parent_ = CreateWindowExW(0, wc.lpszClassName, L"lists", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+        g_parent->window = CreateWindowExW(0, wc.lpszClassName, L"lists", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
                                              500, 400, nullptr, nullptr, wc.hInstance, nullptr);
     }
-    return g_started->parent_;
+    return g_parent->window;
 }
 
 HWND make(const wchar_t* cls, DWORD style, Format format, DWORD ex, int width, int height) {

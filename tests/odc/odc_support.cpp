@@ -1,6 +1,8 @@
 // The owner-drawn control tests' fixture.
 #include "odc_support.h"
 
+#include "vztest.h"
+
 #include <string.h>
 
 #include <string>
@@ -10,12 +12,7 @@ namespace odctest {
 namespace {
 
 // The library stays started for the whole program: controls live on its heap.
-class Started : public testing::Environment {
-public:
-    void SetUp() override { LIB_VEZARE_INIT(GetModuleHandleA(nullptr)); }
-    void TearDown() override { LIB_VEZARE_UNINIT(); }
-};
-[[maybe_unused]] testing::Environment* const g_started = testing::AddGlobalTestEnvironment(new Started);
+[[maybe_unused]] testing::Environment* const g_started = vztest::keep_library_started();
 
 void record(WPARAM wp, LPARAM lp) {
     notes().push_back(Note{LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)});

@@ -48,3 +48,21 @@ uint32_t gdi_object_count();
 uint32_t handle_count();
 
 }  // namespace vztest
+
+namespace testing {
+class Environment;
+}
+
+namespace vztest {
+
+// Where the started library takes its resources from.
+enum class Resources { program, dll };
+
+// Starts the library before the program's first test and stops it after the
+// last, on the test program's own resources or on those of VEZARE.DLL (loaded
+// from the build folder and freed after the stop). Where classes is not 0
+// (ICC_* flags), those common control classes are registered after the start.
+// Called from the initialiser of a namespace-scope object, once a program.
+testing::Environment* keep_library_started(Resources from = Resources::program, DWORD classes = 0);
+
+}  // namespace vztest

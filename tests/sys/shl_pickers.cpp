@@ -20,20 +20,7 @@ namespace {
 
 // The library runs with VEZARE.DLL as its resource module, which carries the
 // dialog template 20001.
-class Library : public testing::Environment {
-public:
-    void SetUp() override {
-        dll = LoadLibraryA((vztest::build_dir() + "VEZARE.DLL").c_str());
-        ASSERT_TRUE(dll);
-        LIB_VEZARE_INIT(dll);
-    }
-    void TearDown() override {
-        LIB_VEZARE_UNINIT();
-        FreeLibrary(dll);
-    }
-    HMODULE dll = nullptr;
-};
-testing::Environment* const kLibrary = testing::AddGlobalTestEnvironment(new Library);
+[[maybe_unused]] testing::Environment* const kLibrary = vztest::keep_library_started(vztest::Resources::dll);
 
 // Runs a step against the thread's top-level dialog once it is up (polled
 // from a thread timer, which every modal loop dispatches); the watchdog
