@@ -3,11 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winternl.h>
 #include <stdint.h>
 #include <string.h>
 
 #include <vector>
+
+#include "vztest.h"
 
 namespace imgtest {
 
@@ -61,45 +62,13 @@ inline std::vector<uint32_t> read32(HBITMAP bmp) {
 }
 
 // GDI objects, USER objects and kernel handles of the process, taken at
-// construction and compared later.
+// construction and compared later. GDI objects and handles are counted as
+// vztest counts them, also where the platform's own counters answer 0.
 struct Counts {
     DWORD gdi, user, handles;
-    // Wine answers 0 for the GDI count; it publishes its GDI handle table
-    // (24-byte entries, a live one has a type) through the process
-    // environment block instead.
-    static DWORD gdi_now() {
-        DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-        if (n) return n;
-        const uint8_t* peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
-        const uint8_t* table;
-        memcpy(&table, peb + 0x94, sizeof table);  // GdiSharedHandleTable
-        if (!table || !GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) return 0;
-        for (uint32_t i = 0; i < 0x10000; ++i) n += table[24 * i + 14] != 0;
-        return n;
-    }
+    static DWORD gdi_now() { return vztest::gdi_object_count(); }
     static DWORD user_now() { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); }
-    // Wine answers 0 here too: the process's rows of the system handle list
-    // (SystemHandleInformation, 16-byte rows after a count) are counted.
-    static DWORD handles_now() {
-        DWORD n = 0;
-        if (GetProcessHandleCount(GetCurrentProcess(), &n) && n) return n;
-        using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-        auto query = reinterpret_cast<Query>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-        if (!query) return 0;
-        std::vector<uint8_t> buf(1 << 18);
-        ULONG got = 0;
-        while (query(16, buf.data(), ULONG(buf.size()), &got) == LONG(0xC0000004)) buf.resize(buf.size() * 2);
-        ULONG rows;
-        memcpy(&rows, buf.data(), 4);
-        DWORD me = GetCurrentProcessId();
-        for (ULONG i = 0; i < rows && 4 + 16 * (i + 1) <= buf.size(); ++i) {
-            ULONG pid;
-            memcpy(&pid, buf.data() + 4 + 16 * i, 4);
-            n += pid == me;
-        }
-        return n;
-    }
+    static DWORD handles_now() { return vztest::handle_count(); }
     Counts() : gdi(gdi_now()), user(user_now()), handles(handles_now()) {}
     void expect_same() const {
         EXPECT_EQ(gdi_now(), gdi) << "GDI objects";

@@ -1,6 +1,7 @@
 // Counting the process's GDI objects and handles for leak tests.
 #include <winternl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "vztest.h"
@@ -30,6 +31,7 @@ struct HandleEntry {
     void* object;
     ACCESS_MASK access;
 };
+static_assert(sizeof(HandleEntry) == 16, "a row of the system handle list");
 
 }  // namespace
 
@@ -66,6 +68,7 @@ uint32_t handle_count() {
     ULONG rows;
     memcpy(&rows, buf.data(), 4);
     auto* e = reinterpret_cast<const HandleEntry*>(buf.data() + 4);
+    rows = std::min<ULONG>(rows, ULONG((buf.size() - 4) / sizeof *e));  // never past what was written
     DWORD me = GetCurrentProcessId();
     for (ULONG i = 0; i < rows; ++i)
         if (e[i].process == me) ++n;
