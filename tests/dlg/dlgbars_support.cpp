@@ -33,21 +33,6 @@ INT_PTR CALLBACK dialog_proc(HWND w, UINT m, WPARAM, LPARAM lp) {
     return m == WM_INITDIALOG;
 }
 
-struct Template {
-    std::vector<uint16_t> words;
-    void align4() {
-        if (words.size() % 2) words.push_back(0);
-    }
-    void dword(DWORD v) {
-        words.push_back(LOWORD(v));
-        words.push_back(HIWORD(v));
-    }
-    void text(const char* s) {
-        for (; *s; ++s) words.push_back(uint8_t(*s));
-        words.push_back(0);
-    }
-};
-
 }  // namespace
 
 void set_hooks(NotifyHook notify, DrawHook draw) {
@@ -81,27 +66,7 @@ HWND make(const wchar_t* cls, DWORD style, int width, int height, HWND parent, u
 }
 
 std::vector<uint16_t> dialog_template(const std::vector<Item>& items) {
-    Template t;
-    t.dword(DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION);
-    t.dword(0);
-    t.words.push_back(uint16_t(items.size()));
-    for (short v : {short(0), short(0), short(240), short(150)}) t.words.push_back(uint16_t(v));
-    t.words.push_back(0);  // no menu
-    t.words.push_back(0);  // the standard class
-    t.text("bars");
-    t.words.push_back(8);
-    t.text("MS Shell Dlg");
-    for (const Item& i : items) {
-        t.align4();
-        t.dword(WS_CHILD | WS_VISIBLE | i.style);
-        t.dword(0);
-        for (short v : {i.x, i.y, i.cx, i.cy}) t.words.push_back(uint16_t(v));
-        t.words.push_back(i.id);
-        t.text(i.cls);
-        t.text("");
-        t.words.push_back(0);
-    }
-    return t.words;
+    return vztest::dialog_template({WS_POPUP | WS_VISIBLE | WS_CAPTION, 240, 150, "bars"}, items.data(), items.size());
 }
 
 HWND make_dialog(const std::vector<Item>& items) {

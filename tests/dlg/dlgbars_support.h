@@ -29,12 +29,7 @@ HWND make(const wchar_t* cls, DWORD style, int width = 200, int height = 24, HWN
 
 // A modeless dialog (the hooks answer its WM_NOTIFY through the result
 // slot) holding one control per item; ids must be non-zero.
-struct Item {
-    const char* cls;
-    DWORD style;
-    uint16_t id;
-    short x, y, cx, cy;
-};
+using Item = vztest::DialogItem;
 HWND make_dialog(const std::vector<Item>& items = {});
 // The in-memory template of such a dialog.
 std::vector<uint16_t> dialog_template(const std::vector<Item>& items);

@@ -12,15 +12,6 @@ namespace {
 // The library stays started for the whole program.
 [[maybe_unused]] testing::Environment* const g_started = vztest::keep_library_started();
 
-void put_dword(std::vector<uint16_t>& w, DWORD v) {
-    w.push_back(LOWORD(v));
-    w.push_back(HIWORD(v));
-}
-void put_text(std::vector<uint16_t>& w, const char* s) {
-    for (; *s; ++s) w.push_back(uint8_t(*s));
-    w.push_back(0);
-}
-
 LRESULT CALLBACK relay_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == TTM_RELAYEVENT) {
         relayed().push_back(*reinterpret_cast<const MSG*>(lp));
@@ -41,27 +32,9 @@ const DLG_MSG_ENTRY* g_table;
 uint32_t g_results[8];
 
 std::vector<uint16_t> dialog_template(const std::vector<Item>& items, DWORD style) {
-    std::vector<uint16_t> w;
-    put_dword(w, (style ? style : WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU) | DS_SETFONT);
-    put_dword(w, 0);
-    w.push_back(uint16_t(items.size()));
-    for (short v : {short(0), short(0), short(200), short(120)}) w.push_back(uint16_t(v));
-    w.push_back(0);  // no menu
-    w.push_back(0);  // the standard class
-    put_text(w, "dlgengine");
-    w.push_back(8);
-    put_text(w, "MS Shell Dlg");
-    for (const Item& item : items) {
-        if (w.size() % 2) w.push_back(0);
-        put_dword(w, WS_CHILD | WS_VISIBLE | item.style);
-        put_dword(w, 0);
-        for (short v : {item.x, item.y, item.cx, item.cy}) w.push_back(uint16_t(v));
-        w.push_back(item.id);
-        put_text(w, item.cls);
-        put_text(w, item.text);
-        w.push_back(0);  // no creation data
-    }
-    return w;
+    const vztest::DialogFrame frame = {style ? style : WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 200, 120,
+                                       "dlgengine"};
+    return vztest::dialog_template(frame, items.data(), items.size());
 }
 
 INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

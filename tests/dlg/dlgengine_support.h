@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "dlg/dlg_int.h"
+#include "vztest.h"
 
 namespace dlgtest {
 
 // One control of an in-memory template (dialog units).
-struct Item {
-    const char* cls;
-    DWORD style;
-    uint16_t id;
-    short x, y, cx, cy;
-    const char* text = "";
-};
+using Item = vztest::DialogItem;
 
 // A DLGTEMPLATE with its items, kept as 16-bit units.
 std::vector<uint16_t> dialog_template(const std::vector<Item>& items, DWORD style = 0);

@@ -34,22 +34,6 @@ INT_PTR CALLBACK dialog_proc(HWND, UINT m, WPARAM wp, LPARAM lp) {
     return m == WM_INITDIALOG;
 }
 
-// Appends 16-bit units of an in-memory dialog template.
-struct Template {
-    std::vector<uint16_t> words;
-    void align4() {
-        if (words.size() % 2) words.push_back(0);
-    }
-    void dword(DWORD v) {
-        words.push_back(LOWORD(v));
-        words.push_back(HIWORD(v));
-    }
-    void text(const char* s) {
-        for (; *s; ++s) words.push_back(uint8_t(*s));
-        words.push_back(0);
-    }
-};
-
 }  // namespace
 
 std::vector<Note>& notes() {
@@ -76,27 +60,9 @@ HWND make(const char* cls, DWORD style, DWORD ex, uint16_t id, int width, int he
 }
 
 HWND make_dialog(const Item* items, size_t count) {
-    Template t;
-    t.dword(DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION);
-    t.dword(0);
-    t.words.push_back(uint16_t(count));
-    for (short v : {short(0), short(0), short(200), short(150)}) t.words.push_back(uint16_t(v));
-    t.words.push_back(0);  // no menu
-    t.words.push_back(0);  // the standard class
-    t.text("odc");         // caption
-    t.words.push_back(8);  // point size
-    t.text("MS Shell Dlg");
-    for (size_t i = 0; i < count; ++i) {
-        t.align4();
-        t.dword(WS_CHILD | WS_VISIBLE | items[i].style);
-        t.dword(0);
-        for (short v : {items[i].x, items[i].y, items[i].cx, items[i].cy}) t.words.push_back(uint16_t(v));
-        t.words.push_back(items[i].id);
-        t.text(items[i].cls);
-        t.text("");            // no title
-        t.words.push_back(0);  // no creation data
-    }
-    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.words.data()),
+    const std::vector<uint16_t> t =
+        vztest::dialog_template({WS_POPUP | WS_VISIBLE | WS_CAPTION, 200, 150, "odc"}, items, count);
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
                                       parent_window(), dialog_proc, 0);
 }
 

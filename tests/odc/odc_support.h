@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "odc/odc_int.h"
+#include "vztest.h"
 
 namespace odctest {
 
@@ -36,12 +37,7 @@ HWND make(const char* cls, DWORD style, DWORD ex = 0, uint16_t id = 100, int wid
           HWND parent = nullptr);
 
 // A modeless dialog built from an in-memory template: one control per item.
-struct Item {
-    const char* cls;
-    DWORD style;
-    uint16_t id;
-    short x, y, cx, cy;
-};
+using Item = vztest::DialogItem;
 HWND make_dialog(const Item* items, size_t count);
 
 inline ODC_CONTROL* rec(HWND w) { return reinterpret_cast<ODC_CONTROL*>(GetWindowLongA(w, 4)); }

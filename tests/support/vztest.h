@@ -66,3 +66,30 @@ enum class Resources { program, dll };
 testing::Environment* keep_library_started(Resources from = Resources::program, DWORD classes = 0);
 
 }  // namespace vztest
+
+namespace vztest {
+
+// One control of an in-memory dialog template: its class, style (WS_CHILD
+// and WS_VISIBLE are added), id, place and size in dialog units, and title.
+struct DialogItem {
+    const char* cls;
+    DWORD style;
+    uint16_t id;
+    short x, y, cx, cy;
+    const char* text = "";
+};
+
+// The dialog around the items: its style (DS_SETFONT is added: 8-point
+// "MS Shell Dlg"), size in dialog units and caption; no menu, the standard
+// dialog class.
+struct DialogFrame {
+    DWORD style;
+    short cx, cy;
+    const char* caption;
+};
+
+// A DLGTEMPLATE with its items, as 16-bit units (ready for
+// CreateDialogIndirectParam).
+std::vector<uint16_t> dialog_template(const DialogFrame& frame, const DialogItem* items, size_t count);
+
+}  // namespace vztest
