@@ -14,7 +14,7 @@ namespace {
 
 using imgtest::Bitmap;
 using imgtest::Counts;
-using imgtest::read32;
+using vztest::read32;
 
 TEST(ImgCreateBmp32, MakesZeroedBottomUpDibSection) {
     void* bits = reinterpret_cast<void*>(1);

@@ -14,7 +14,7 @@
 namespace {
 
 using imgtest::Counts;
-using imgtest::read32;
+using vztest::read32;
 
 // The few entry points of the component the test encodes with.
 struct GpImage;

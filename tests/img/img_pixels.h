@@ -1,5 +1,5 @@
-// Test helpers for bitmaps: a DIB section with its pixels, a 32-bit
-// read-back of any bitmap, and GDI object and handle counts.
+// Test helpers for bitmaps: a DIB section with its pixels, and GDI object
+// and handle counts (the 32-bit read-back of any bitmap is vztest::read32).
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -43,23 +43,6 @@ struct Bitmap {
     // The pixel at device position (x, y), y from the top.
     uint32_t at(int x, int y) const { return bits[size_t(height - 1 - y) * size_t(width) + size_t(x)]; }
 };
-
-// Any bitmap read as 32-bit bottom-up pixels.
-inline std::vector<uint32_t> read32(HBITMAP bmp) {
-    BITMAP bm = {};
-    GetObjectW(bmp, sizeof bm, &bm);
-    std::vector<uint32_t> px(size_t(bm.bmWidth) * size_t(bm.bmHeight));
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bmp, 0, UINT(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return px;
-}
 
 // GDI objects, USER objects and kernel handles of the process, taken at
 // construction and compared later. GDI objects and handles are counted as

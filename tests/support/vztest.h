@@ -93,3 +93,11 @@ struct DialogFrame {
 std::vector<uint16_t> dialog_template(const DialogFrame& frame, const DialogItem* items, size_t count);
 
 }  // namespace vztest
+
+namespace vztest {
+
+// Any bitmap read back as 32-bit pixels (0xAARRGGBB), rows bottom-up as
+// GetDIBits gives them; empty when the handle is not a bitmap.
+std::vector<uint32_t> read32(HBITMAP bitmap);
+
+}  // namespace vztest

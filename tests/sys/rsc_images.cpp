@@ -118,16 +118,7 @@ uint32_t icon_colour(HICON icon, int* width) {
     BITMAP bm = {};
     GetObjectA(info.hbmColor, sizeof bm, &bm);
     *width = bm.bmWidth;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> px(size_t(bm.bmWidth) * bm.bmHeight);
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, info.hbmColor, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
+    const std::vector<uint32_t> px = vztest::read32(info.hbmColor);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     return px[px.size() / 2 + bm.bmWidth / 2] & 0xFFFFFF;
