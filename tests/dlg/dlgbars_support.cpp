@@ -125,16 +125,4 @@ uint32_t thread_windows() {
     return n;
 }
 
-void pump(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    MSG msg;
-    do {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(1);
-    } while (int32_t(GetTickCount() - end) < 0);
-}
-
 }  // namespace bartest

@@ -58,6 +58,6 @@ std::vector<uint16_t> counted(const wchar_t* text);
 uint32_t thread_windows();
 
 // Pumps the queue of this thread for a while (bounded).
-void pump(DWORD ms = 20);
+inline void pump(DWORD ms = 20) { vztest::pump_for(ms); }
 
 }  // namespace bartest

@@ -48,15 +48,6 @@ HWND make_dialog(const std::vector<Item>& items, const DLG_MSG_ENTRY* table, HWN
                                       dialog_proc, 0);
 }
 
-void pump() {
-    MSG m;
-    for (int i = 0; i < 5000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
-        if (m.message == WM_QUIT) continue;
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 std::vector<Call>& calls() {
     static std::vector<Call> c;
     return c;

@@ -28,7 +28,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 HWND make_dialog(const std::vector<Item>& items, const DLG_MSG_ENTRY* table, HWND owner = nullptr);
 
 // Dispatches the queue's messages until it is empty (at most a few thousand).
-void pump();
+using vztest::pump;
 
 // What the recording handlers saw: their number and the message.
 struct Call {

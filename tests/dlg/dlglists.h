@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "vztest.h"
+
 namespace dlgtest {
 
 // The two character formats every helper that passes text is run in.
@@ -61,6 +63,6 @@ std::vector<Sent>& sent();
 std::vector<Sent> sent_of(std::initializer_list<UINT> messages);
 
 // Pumps the thread's messages for about ms milliseconds.
-void pump(DWORD ms);
+inline void pump(DWORD ms) { vztest::pump_for(ms); }
 
 }  // namespace dlgtest

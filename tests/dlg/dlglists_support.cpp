@@ -142,16 +142,4 @@ std::vector<Sent> sent_of(std::initializer_list<UINT> messages) {
     return out;
 }
 
-void pump(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    MSG m;
-    do {
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(5);
-    } while (int32_t(end - GetTickCount()) > 0);
-}
-
 }  // namespace dlgtest

@@ -44,13 +44,7 @@ std::vector<std::wstring> combo_texts(HWND w) {
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
 
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
+using vztest::pump;
 
 // A 32-bit bitmap of one colour (0xAARRGGBB) and a cell over all of it.
 struct Image {

@@ -101,3 +101,15 @@ namespace vztest {
 std::vector<uint32_t> read32(HBITMAP bitmap);
 
 }  // namespace vztest
+
+namespace vztest {
+
+// Dispatches this thread's queued messages (8-bit form) until the queue is
+// empty, at most a few thousand, so that a window that keeps posting cannot
+// hold a test; WM_QUIT is taken off the queue and dropped.
+void pump();
+// Pumps this thread's queue (wide form) for about ms milliseconds, timers
+// included.
+void pump_for(DWORD ms);
+
+}  // namespace vztest

@@ -1,4 +1,4 @@
-// Windows for the tests: in-memory dialog templates.
+// Windows for the tests: in-memory dialog templates and message pumps.
 #include "vztest.h"
 
 namespace vztest {
@@ -41,6 +41,31 @@ std::vector<uint16_t> dialog_template(const DialogFrame& frame, const DialogItem
         w.push_back(0);  // no creation data
     }
     return w;
+}
+
+}  // namespace vztest
+
+namespace vztest {
+
+void pump() {
+    MSG m;
+    for (int i = 0; i < 5000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (m.message == WM_QUIT) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+void pump_for(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    MSG m;
+    do {
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        Sleep(1);
+    } while (int32_t(GetTickCount() - end) < 0);
 }
 
 }  // namespace vztest
