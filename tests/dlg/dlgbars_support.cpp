@@ -104,14 +104,6 @@ HBITMAP solid_bitmap(int width, int height, uint32_t argb) {
     return b;
 }
 
-std::vector<uint16_t> counted(const wchar_t* text) {
-    std::vector<uint16_t> s(1);
-    for (; *text; ++text) s.push_back(uint16_t(*text));
-    s.push_back(0);
-    s[0] = uint16_t(s.size() - 1);
-    return s;
-}
-
 namespace {
 BOOL CALLBACK count_window(HWND, LPARAM n) {
     ++*reinterpret_cast<uint32_t*>(n);

@@ -52,7 +52,7 @@ struct Capture {
 HBITMAP solid_bitmap(int width, int height, uint32_t argb);
 
 // A counted string (count including the terminator) of text.
-std::vector<uint16_t> counted(const wchar_t* text);
+using vztest::counted;
 
 // The windows of this thread: leak counts over create/destroy cycles.
 uint32_t thread_windows();

@@ -81,12 +81,7 @@ public:
 };
 
 // A counted wide string as the library's string tables hold it.
-std::vector<uint16_t> counted(const std::wstring& text) {
-    std::vector<uint16_t> s{uint16_t(text.size() + 1)};
-    for (wchar_t c : text) s.push_back(uint16_t(c));
-    s.push_back(0);
-    return s;
-}
+using vztest::counted;
 
 std::wstring caption_of(const DLG_RECORD* r) { return std::wstring(reinterpret_cast<const wchar_t*>(r->caption)); }
 

@@ -159,3 +159,14 @@ bool make_dir_link(const std::string& target, const std::string& link) {
 }
 
 }  // namespace vztest
+
+namespace vztest {
+
+std::vector<uint16_t> counted(const std::wstring& text) {
+    std::vector<uint16_t> s{uint16_t(text.size() + 1)};
+    for (wchar_t c : text) s.push_back(uint16_t(c));
+    s.push_back(0);
+    return s;
+}
+
+}  // namespace vztest

@@ -113,3 +113,11 @@ void pump();
 void pump_for(DWORD ms);
 
 }  // namespace vztest
+
+namespace vztest {
+
+// A counted wide string as the library's string tables hold it: the count
+// (the characters and the terminator), the characters, the terminator.
+std::vector<uint16_t> counted(const std::wstring& text);
+
+}  // namespace vztest
