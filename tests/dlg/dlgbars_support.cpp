@@ -75,23 +75,6 @@ HWND make_dialog(const std::vector<Item>& items) {
                                       parent_window(), dialog_proc, 0);
 }
 
-Capture::Capture(int w, int h, uint32_t fill) : width(w), height(h) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* p = nullptr;
-    bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-    bits = static_cast<uint32_t*>(p);
-    dc = CreateCompatibleDC(nullptr);
-    old = static_cast<HBITMAP>(SelectObject(dc, bitmap));
-    for (size_t i = 0; i < size_t(w) * h; ++i) bits[i] = fill;
-}
-
-Capture::~Capture() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-}
-
 void Capture::print(HWND window) {
     SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
     GdiFlush();

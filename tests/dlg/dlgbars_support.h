@@ -36,13 +36,8 @@ std::vector<uint16_t> dialog_template(const std::vector<Item>& items);
 
 // A width x height 32-bit top-down DIB selected into a memory DC, every
 // pixel set to fill (0x00RRGGBB).
-struct Capture {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr, old = nullptr;
-    uint32_t* bits = nullptr;
-    int width = 0, height = 0;
-    Capture(int w, int h, uint32_t fill);
-    ~Capture();
+struct Capture : vztest::Dib {
+    Capture(int w, int h, uint32_t fill) : Dib(w, h, fill) {}
     uint32_t at(int x, int y) const { return bits[size_t(y) * width + x] & 0xFFFFFF; }
     // Has the window paint its client area into the capture.
     void print(HWND window);

@@ -106,33 +106,12 @@ private:
 };
 
 // A 32-bit top-down DIB in a memory device context, filled with a colour.
-class Surface {
+class Surface : public vztest::Dib {
 public:
-    Surface(int width, int height, COLORREF fill) : w(width), h(height) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* p = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        dc = CreateCompatibleDC(nullptr);
-        old_ = SelectObject(dc, bitmap_);
-        HBRUSH b = CreateSolidBrush(fill);
-        RECT r = {0, 0, width, height};
-        FillRect(dc, &r, b);
-        DeleteObject(b);
-        GdiFlush();
-    }
-    ~Surface() {
-        SelectObject(dc, old_);
-        DeleteDC(dc);
-        DeleteObject(bitmap_);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
+    // The colour as a solid brush fills a 32-bit section: 0x00RRGGBB.
+    Surface(int width, int height, COLORREF fill)
+        : Dib(width, height, uint32_t(GetRValue(fill)) << 16 | GetGValue(fill) << 8 | GetBValue(fill)),
+          w(width), h(height) {}
     // The pixel as a COLORREF.
     COLORREF at(int x, int y) const {
         uint32_t v = bits[y * w + x];
@@ -155,12 +134,6 @@ public:
     }
     RECT all() const { return RECT{0, 0, w, h}; }
     int w, h;
-    HDC dc;
-    uint32_t* bits;
-
-private:
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
 };
 
 // The whole window as its window DC holds it (the frame included).

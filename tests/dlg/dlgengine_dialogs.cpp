@@ -161,15 +161,7 @@ TEST(DlgRecord, DialogWithoutRecordStillRuns) {
 // ---- the default handlers ------------------------------------------------------
 
 // A 32-bit top-down DIB section filled with one colour (0x00RRGGBB).
-HBITMAP solid_dib(int width, int height, uint32_t rgb, uint32_t** bits = nullptr) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* p = nullptr;
-    HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-    for (int i = 0; i < width * height; ++i) static_cast<uint32_t*>(p)[i] = rgb;
-    if (bits) *bits = static_cast<uint32_t*>(p);
-    return b;
-}
+using vztest::solid_dib;
 
 TEST(DlgHandlers, BackgroundBitmapErasesAndHidesTheMessage) {
     const DLG_MSG_ENTRY table[] = {{WM_ERASEBKGND, 0, recorder<2>}, {0, 0, nullptr}};

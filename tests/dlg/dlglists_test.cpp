@@ -45,22 +45,12 @@ struct Drawn {
 Drawn draw_image(HIMAGELIST list, int index) {
     int cx = 0, cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, target);
-    RECT r = {0, 0, cx, cy};
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ImageList_Draw(list, index, dc, 0, 0, ILD_NORMAL);
+    vztest::Dib target(cx, cy, 0x00FFFFFF);  // white, as the white brush fills it
+    ImageList_Draw(list, index, target.dc, 0, 0, ILD_NORMAL);
     GdiFlush();
     Drawn d;
     d.width = cx;
-    d.px.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + cx * cy);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(target);
+    d.px.assign(target.bits, target.bits + cx * cy);
     return d;
 }
 
@@ -68,11 +58,8 @@ Drawn draw_image(HIMAGELIST list, int index) {
 // (0xRRGGBB) with a magenta 4 x 4 square at its top left.
 HBITMAP make_strip(std::initializer_list<uint32_t> colours, int size = 16) {
     const int n = int(colours.size());
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size * n, -size, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* px = static_cast<uint32_t*>(bits);
+    uint32_t* px = nullptr;
+    HBITMAP b = vztest::solid_dib(size * n, size, 0, &px);
     int i = 0;
     for (uint32_t c : colours) {
         for (int y = 0; y < size; ++y)

@@ -183,10 +183,7 @@ TEST_F(Alp, SoftwareBlendReachesEveryDestination) {
         }
         if (way == kTopDown || way == kTopDownClipped) {
             // A section whose rows run from the top, as a drawing canvas's often do.
-            BITMAPINFO bi = {};
-            bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w + 4, -(h + 4), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-            void* bits;
-            other = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            other = vztest::solid_dib(w + 4, h + 4, 0);
         }
         if (other) before_other = SelectObject(dst.dc, other);
         // The destination's pixels: under the rectangle at (2, 1), black around it.
@@ -259,28 +256,10 @@ TEST_F(Alp, BothPathsDrawTheSameRows) {
 
 // A 32-bit section stored top-down or bottom-up, selected into a memory
 // context, read and written by device rows (0 the top).
-struct Section {
+struct Section : vztest::Dib {
     HBITMAP handle;
-    uint32_t* bits = nullptr;
-    int width, height;
-    bool top_down;
-    HDC dc;
-    HGDIOBJ old;
-    Section(int w, int h, bool top_down_rows) : width(w), height(h), top_down(top_down_rows) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, top_down ? -h : h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* p = nullptr;
-        handle = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        dc = CreateCompatibleDC(nullptr);
-        old = SelectObject(dc, handle);
-    }
-    ~Section() {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(handle);
-    }
-    uint32_t& at(int x, int y) { return bits[size_t(top_down ? y : height - 1 - y) * width + x]; }
+    Section(int w, int h, bool top_down_rows) : Dib(w, h, 0, top_down_rows), handle(bitmap) {}
+    uint32_t& at(int x, int y) { return pixel(x, y); }
     // Lets go of the context, so that the section can be selected elsewhere.
     void unselect() { SelectObject(dc, old); }
 };

@@ -21,12 +21,7 @@ struct Picture {
     uint32_t* bits = nullptr;
     IMG_CELL cell = {};
     Picture(int w, int h, uint32_t pixel, bool top_down = false) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, top_down ? -h : h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* p = nullptr;
-        bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        for (int i = 0; i < w * h; ++i) bits[i] = pixel;
+        bitmap = vztest::solid_dib(w, h, pixel, &bits, top_down);
         cell = IMG_CELL{bitmap, 0, 0, w, h};
     }
     ~Picture() { DeleteObject(bitmap); }

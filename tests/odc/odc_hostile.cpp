@@ -74,15 +74,12 @@ TEST(OdcHostile, ImageLabelCells) {
     // both row orders; the label is 20 high.
     for (bool top_down : {false, true}) {
         SCOPED_TRACE(top_down ? "top-down" : "bottom-up");
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, top_down ? -40 : 40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* p = nullptr;
-        HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        uint32_t* p = nullptr;
+        HBITMAP bmp = vztest::solid_dib(8, 40, 0, &p, top_down);
         ASSERT_TRUE(bmp);
         for (int memory_row = 0; memory_row < 40; ++memory_row) {
             const int visual = top_down ? memory_row : 39 - memory_row;
-            for (int x = 0; x < 8; ++x)
-                static_cast<uint32_t*>(p)[memory_row * 8 + x] = visual < 10 ? 0xFFFF0000u : 0xFF0000FFu;
+            for (int x = 0; x < 8; ++x) p[memory_row * 8 + x] = visual < 10 ? 0xFFFF0000u : 0xFF0000FFu;
         }
         IMG_CELL cell = {bmp, 0, 0, 8, 40};
         if (top_down) {

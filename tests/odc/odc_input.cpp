@@ -371,20 +371,10 @@ TEST(OdcRender, TransparentControlsRenderSeeThrough) {
 
 // The surface blended into a white 32-bit DIB through WM_PRINTCLIENT.
 uint32_t printed(HWND w) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 80, -24, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    for (int i = 0; i < 80 * 24; ++i) static_cast<uint32_t*>(bits)[i] = 0x00FFFFFF;
-    SendMessageA(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    vztest::Dib print(80, 24, 0x00FFFFFF);
+    SendMessageA(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(print.dc), PRF_CLIENT);
     GdiFlush();
-    const uint32_t p = static_cast<uint32_t*>(bits)[10 * 80 + 10] & 0x00FFFFFF;
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    return p;
+    return print.pixel(10, 10) & 0x00FFFFFF;
 }
 
 TEST(OdcRender, PrintClientBlendsWithTheOpacity) {

@@ -39,25 +39,9 @@ std::pair<int, int> ink_columns(const ODC_CONTROL* c, uint32_t value) {
 }
 
 // A top-down 32-bit reference surface drawn with plain GDI calls.
-struct Reference {
+struct Reference : vztest::Dib {
     int w, h;
-    uint32_t* bits = nullptr;
-    HBITMAP bmp;
-    HDC dc;
-    HGDIOBJ old;
-    Reference(int width, int height, uint32_t fill) : w(width), h(height) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        dc = CreateCompatibleDC(nullptr);
-        old = SelectObject(dc, bmp);
-        for (int i = 0; i < w * h; ++i) bits[i] = fill;
-    }
-    ~Reference() {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
+    Reference(int width, int height, uint32_t fill) : Dib(width, height, fill), w(width), h(height) {}
     // As the final pass leaves it.
     uint32_t at(int x, int y) {
         GdiFlush();
@@ -316,9 +300,7 @@ struct Picture {
     IMG_CELL cell;
     Picture() {
         uint32_t* bits = nullptr;
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 20, 10, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        bmp = vztest::solid_dib(20, 10, 0, &bits, false);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 20; ++x) bits[y * 20 + x] = x < 10 ? 0xFFFF0000u : 0xFF0000FFu;
         cell = {bmp, 0, 0, 20, 10};
@@ -402,9 +384,7 @@ TEST(OdcPaintImage, ButtonEffectsByState) {
 TEST(OdcPaintImage, ButtonShadowFillsTransparentPixelsOnly) {
     // A 4 x 2 image whose right half is transparent.
     uint32_t* bits = nullptr;
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    HBITMAP bmp = vztest::solid_dib(4, 2, 0, &bits, false);
     for (int i = 0; i < 8; ++i) bits[i] = (i % 4) < 2 ? 0xFF00FF00u : 0u;
     IMG_CELL cell = {bmp, 0, 0, 4, 2};
     static const uint8_t mask[8] = {255, 255, 255, 255, 255, 255, 255, 255};
@@ -430,16 +410,9 @@ TEST(OdcPaintScreen, TransparentLabelBlendsItsInkOverTheParent) {
     ODC_CTRL_SETCOLOR(w, 0x000000FF, kBack);
     ODC_CTRL_SETTEXT(w, 3, L"WWW");
     ODC_CTRL_SETOPACITY(w, 128);
-    std::vector<uint32_t> bits(60 * 20, 0x00FFFFFF);
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 60, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* p = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-    auto* px32 = static_cast<uint32_t*>(p);
-    for (int i = 0; i < 60 * 20; ++i) px32[i] = 0x00FFFFFF;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    SendMessageA(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    vztest::Dib print(60, 20, 0x00FFFFFF);
+    const uint32_t* px32 = print.bits;
+    SendMessageA(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(print.dc), PRF_CLIENT);
     GdiFlush();
     int white = 0, pink = 0, other = 0;
     for (int i = 0; i < 60 * 20; ++i) {
@@ -451,9 +424,6 @@ TEST(OdcPaintScreen, TransparentLabelBlendsItsInkOverTheParent) {
     EXPECT_GT(white, 60 * 20 / 2);  // the parent shows through
     EXPECT_GT(pink, 0);             // red ink at half opacity over white
     EXPECT_EQ(other, 0);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
     DestroyWindow(w);
 }
 

@@ -98,26 +98,8 @@ TEST(OdcRecords, HoverAndPressTracking) {
 }
 
 // A white 40 x 40 DIB section selected into a memory context.
-struct Canvas {
-    HDC dc;
-    HBITMAP bmp;
-    HGDIOBJ old;
-    uint32_t* bits;
-    Canvas() {
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* p = nullptr;
-        bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        dc = CreateCompatibleDC(nullptr);
-        old = SelectObject(dc, bmp);
-        for (int i = 0; i < 1600; ++i) bits[i] = 0x00FFFFFF;
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
+struct Canvas : vztest::Dib {
+    Canvas() : Dib(40, 40, 0x00FFFFFF) {}
     uint32_t at(int x, int y) {
         GdiFlush();
         return bits[y * 40 + x] & 0x00FFFFFF;

@@ -121,3 +121,35 @@ namespace vztest {
 std::vector<uint16_t> counted(const std::wstring& text);
 
 }  // namespace vztest
+
+namespace vztest {
+
+// A width x height 32-bit DIB section of one pixel value (0xAARRGGBB),
+// rows top-down unless asked otherwise; bits, where given, receives its
+// pixels. The caller deletes it.
+HBITMAP solid_dib(int width, int height, uint32_t fill, uint32_t** bits = nullptr, bool top_down = true);
+
+// Such a section selected into a memory context of its own, released with
+// the object: a surface to draw on and to read back. Pixels are read from
+// bits directly, so drawing must be flushed (GdiFlush) before they are read.
+class Dib {
+public:
+    Dib(int width, int height, uint32_t fill = 0, bool top_down = true);
+    ~Dib();
+    Dib(const Dib&) = delete;
+    Dib& operator=(const Dib&) = delete;
+    // The pixel at (x, y), y from the top whatever the row order.
+    uint32_t& pixel(int x, int y) { return bits[size_t(top_down ? y : height - 1 - y) * size_t(width) + size_t(x)]; }
+    uint32_t pixel(int x, int y) const {
+        return bits[size_t(top_down ? y : height - 1 - y) * size_t(width) + size_t(x)];
+    }
+
+    int width, height;
+    bool top_down;
+    uint32_t* bits = nullptr;
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;  // what the context held before the section
+};
+
+}  // namespace vztest

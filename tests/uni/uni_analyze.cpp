@@ -445,28 +445,11 @@ TEST_F(UniText, WithoutTheEngineEveryTextIsSimple) {
 constexpr uint32_t kPaper = 0x00FFFFFF;
 
 // A white 32-bit top-down DIB section to draw black text on.
-struct Surface {
+struct Surface : vztest::Dib {
     static constexpr int W = 640, H = 80;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    uint32_t* bits;
-    Surface() {
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB};
-        dc = CreateCompatibleDC(nullptr);
-        void* p = nullptr;
-        bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<uint32_t*>(p);
-        old = SelectObject(dc, bitmap);
-        clear();
+    Surface() : Dib(W, H, kPaper) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
-    }
-    ~Surface() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
     }
     void clear() {
         GdiFlush();
