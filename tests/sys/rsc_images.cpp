@@ -14,7 +14,9 @@
 namespace rsctest {
 namespace {
 
-int gdi_objects() { return int(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
+// GetGuiResources alone gives 0 under Wine: the shared counter reads the
+// process GDI table there.
+int gdi_objects() { return int(vztest::gdi_object_count()); }
 
 // The pixels of a 32-bit bitmap, in memory order.
 std::vector<uint32_t> pixels_of(HBITMAP bitmap, int* width, int* height) {
