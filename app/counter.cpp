@@ -189,13 +189,25 @@ struct Pipe {
     bool walk_over;
 };
 
+// Whether the walker has asked for folders to open or listed folders to close.
+bool folders_to_serve(const Pipe* p) {
+    return p->dirs_opened != p->dirs_asked ||
+           (p->dirs_closed != p->dirs_opened && p->dirs[p->dirs_closed % kDirs].listed);
+}
+
 // Whether the opener has something to do: files or folders to open or to
 // close, or the end of the run.
 bool opener_has_work(const Pipe* p) {
     return p->opened != p->walked || (p->closed != p->taken && p->jobs[p->closed % kPipe].counted) ||
-           p->dirs_opened != p->dirs_asked ||
-           (p->dirs_closed != p->dirs_opened && p->dirs[p->dirs_closed % kDirs].listed) ||
-           (p->walk_over && p->closed == p->walked);
+           folders_to_serve(p) || (p->walk_over && p->closed == p->walked);
+}
+
+// The walker's wait for the opener, with the lock held: until woken, or a
+// poll's time at most.
+void walker_sleep(Pipe* p) {
+    p->walker_waits = true;
+    SleepConditionVariableSRW(&p->walker_cv, &p->lock, kPoll, 0);
+    p->walker_waits = false;
 }
 
 // Opens a folder for listing by handle; under Wine the query that follows
@@ -225,8 +237,7 @@ DWORD WINAPI opener_main(void* arg) {
     for (;;) {
         // The folders first: the walker may be waiting for them. Listed ones
         // are closed, asked ones opened.
-        if (p->dirs_opened != p->dirs_asked ||
-            (p->dirs_closed != p->dirs_opened && p->dirs[p->dirs_closed % kDirs].listed)) {
+        if (folders_to_serve(p)) {
             uint32_t close_to = p->dirs_closed;
             while (close_to != p->dirs_opened && p->dirs[close_to % kDirs].listed) ++close_to;
             const uint32_t from = p->dirs_opened, to = p->dirs_asked;
@@ -327,9 +338,7 @@ void pipe_put(Pipe* p, const Job* job) {
     AcquireSRWLockExclusive(&p->lock);
     while (p->walked - p->closed == kPipe) {
         wake_opener(p);
-        p->walker_waits = true;
-        SleepConditionVariableSRW(&p->walker_cv, &p->lock, kPoll, 0);
-        p->walker_waits = false;
+        walker_sleep(p);
     }
     PipeJob& j = p->jobs[p->walked % kPipe];
     ReleaseSRWLockExclusive(&p->lock);
@@ -409,8 +418,8 @@ struct Run {
     uint32_t shown_len;
     Pool pool;
     Pipe* pipe;       // an opener opens and closes, the readers read and count (else they open too)
-    Folders* folders;  // the walk runs beside the counting: folders found, to be walked
-    Folders queue;     // what folders points to
+    bool across;    // the walk runs beside the counting, listing folders by handle
+    Folders queue;  // then the folders found, to be walked
     ListFn list;       // lists a folder by handle
     HANDLE opener;    // the opener's thread
     Reader* readers;  // nullptr: files are counted by the walker itself
@@ -499,7 +508,7 @@ void on_entry(Run* run, const WIN32_FIND_DATAW& entry) {
         run->shown_len = alen + a + 1;
         // A walk across processors walks the folder later; one it cannot
         // queue it walks at once.
-        if (!run->folders || !folders_push(run->folders, run->path, run->path_len)) enum_dir(run);
+        if (!run->across || !folders_push(&run->queue, run->path, run->path_len)) enum_dir(run);
         run->path[wlen] = 0;
         run->path_len = wlen;
         run->shown[alen] = 0;
@@ -602,12 +611,12 @@ bool list_folder(Run* run, HANDLE h, uint8_t* buffer, uint32_t size) {
 // walked at once by a search.
 void walk_across(Run* run) {
     Pipe* p = run->pipe;
-    Folders* f = run->folders;
+    Folders* f = &run->queue;
     const uint32_t kListing = 64 * 1024;
     uint8_t* buffer = static_cast<uint8_t*>(MEM_MALLOC(MEM_KIND_HEAP, 0, kListing));
     if (!buffer || !folders_push(f, run->path, run->path_len)) {
         MEM_MFREE(MEM_KIND_HEAP, buffer);
-        run->folders = nullptr;
+        run->across = false;
         enum_dir(run);
         return;
     }
@@ -638,18 +647,12 @@ void walk_across(Run* run) {
         if (next == asked) {
             // Every folder asked for is listed, and the opener has yet to
             // close one to make room for the next.
-            p->walker_waits = true;
-            SleepConditionVariableSRW(&p->walker_cv, &p->lock, kPoll, 0);
-            p->walker_waits = false;
+            walker_sleep(p);
             ReleaseSRWLockExclusive(&p->lock);
             continue;
         }
         DirSlot& d = p->dirs[next % kDirs];
-        while (!d.opened) {
-            p->walker_waits = true;
-            SleepConditionVariableSRW(&p->walker_cv, &p->lock, kPoll, 0);
-            p->walker_waits = false;
-        }
+        while (!d.opened) walker_sleep(p);
         ReleaseSRWLockExclusive(&p->lock);
         const uint32_t n = lstrlenW(d.path) - 1;
         CopyMemory(run->path, d.path, n * sizeof(wchar_t));
@@ -802,12 +805,6 @@ void stop_readers(Run* run) {
     run->opener = nullptr;
 }
 
-// Chooses how the run spreads its work over the processors the process may
-// run on: with a processor where system calls are cheapest by far, the
-// walker and an opener thread that opens and closes the files run there and
-// the reading and counting (one counting thread per other processor) on the
-// others; otherwise one reader per processor opens, reads and counts. Result:
-// the walker thread's processors before, to be given back (0: unchanged).
 // Sets the run up to walk beside the counting when it can: the opener is
 // running, the pattern takes every name (a listing by handle takes no
 // pattern), the walk echoes nothing (its order is the order of a search), and
@@ -819,10 +816,16 @@ bool walk_across_if_possible(Run* run) {
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     run->list = kernel ? reinterpret_cast<ListFn>(GetProcAddress(kernel, "GetFileInformationByHandleEx")) : nullptr;
     if (!run->list) return false;
-    run->folders = &run->queue;
+    run->across = true;
     return true;
 }
 
+// Chooses how the run spreads its work over the processors the process may
+// run on: with a processor where system calls are cheapest by far, the
+// walker and an opener thread that opens and closes the files run there and
+// the reading and counting (one counting thread per other processor) on the
+// others; otherwise one reader per processor opens, reads and counts. Result:
+// the walker thread's processors before, to be given back (0: unchanged).
 DWORD_PTR start_threads(Run* run) {
     const DWORD_PTR mask = process_processors();
     const uint32_t n = processor_count(mask);
@@ -1000,7 +1003,7 @@ uint32_t src_run_readers(HANDLE out, HANDLE errors, const char* command_line, ui
             } else {
                 was = start_threads(run);
             }
-            if (run->folders) walk_across(run);
+            if (run->across) walk_across(run);
             else enum_dir(run);
             stop_readers(run);
             if (was) SetThreadAffinityMask(GetCurrentThread(), was);
